@@ -1,0 +1,9 @@
+#pragma once
+// The kickshot command: plays the game in a window, runs headless for tests and tools, and reads
+// or edits the saved progress (`kickshot prefs ...`).
+namespace app {
+
+/// The whole program; returns the process exit code.
+int Main(int argc, char** argv);
+
+}  // namespace app

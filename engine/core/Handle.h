@@ -1,0 +1,48 @@
+#pragma once
+// Weak handles: the one way to keep a reference to an object or a component across frames. A
+// handle reads as empty once its target has been destroyed, so "if it still exists" is a test of
+// the handle, never of a raw pointer.
+#include <memory>
+
+namespace engine {
+
+class Trackable {
+ public:
+  Trackable() : token_(std::make_shared<Trackable*>(this)) {}
+  Trackable(const Trackable&) = delete;
+  Trackable& operator=(const Trackable&) = delete;
+  virtual ~Trackable() { *token_ = nullptr; }
+
+ protected:
+  template <class T> friend class Handle;
+  std::shared_ptr<Trackable*> token_;
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) {  // NOLINT(google-explicit-constructor): a pointer reads naturally as a handle
+    if (target) token_ = static_cast<const Trackable*>(target)->token_;
+  }
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Handle(const Handle<U>& other) : Handle(other.Get()) {}  // NOLINT
+
+  /// The target, or nullptr once it is destroyed (or when the handle was never set).
+  T* Get() const {
+    auto token = token_.lock();
+    return token && *token ? static_cast<T*>(*token) : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Handle& o) const { return Get() == o.Get(); }
+  bool operator==(const T* p) const { return Get() == p; }
+  void Reset() { token_.reset(); }
+
+ private:
+  std::weak_ptr<Trackable*> token_;
+};
+
+}  // namespace engine

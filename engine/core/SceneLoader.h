@@ -1,0 +1,71 @@
+#pragma once
+// Builds objects from scene and template JSON.
+//
+// Scene file (content/scenes/<Name>.json):   {"objects": [ <object>, ... ]}
+// Template file (content/templates/<Name>.json): <object>
+// <object>:
+//   {"name": "Ball", "tag": "SoccerBall", "layer": 0, "active": true,
+//    "position": [x, y] or [x, y, z], "rotation": degrees, "scale": [x, y] or [x, y, z],
+//    "components": [ {"type": "SpriteRenderer", "enabled": true, "<field>": value, ...}, ... ],
+//    "children": [ <object>, ... ]}
+// or a placed template with overrides:
+//   {"template": "LevelRig", "name": "Rig", "position": [...],
+//    "overrides": {"<child path>": { <object keys to change> }, ...}}
+// An override's "components" entries change the first component of that type on the target
+// ("index": n for the n-th), or add one when the target has none. Overrides can also add
+// "children".
+// Object references in fields are paths from the file's roots ("Rig/BallPoint"); inside a
+// template, paths are from the template's root object's children, and "" is the root itself.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class World;
+class Object;
+
+/// The outcome of building a file: the roots made, or the first problem found.
+struct BuildResult {
+  std::vector<Object*> roots;
+  std::string error;  // "<file>: <JSON path>: <problem>", empty on success
+  bool ok() const { return error.empty(); }
+};
+
+/// Parsed templates by name, cached; files are read once.
+class TemplateLibrary {
+ public:
+  explicit TemplateLibrary(World& world) : world_(world) {}
+  /// The template's JSON, or nullptr with `error` set ("<file>: <problem>").
+  const nlohmann::json* Get(std::string_view name, std::string& error);
+  void Clear() { cache_.clear(); }
+
+ private:
+  World& world_;
+  std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(World& world) : world_(world) {}
+
+  /// Parses a JSON file; a syntax error names the file, line and column.
+  static bool ParseFile(const std::filesystem::path& file, nlohmann::json& out,
+                        std::string& error);
+
+  /// Builds every object of a scene file's JSON, inactive to the world (no hooks run). On
+  /// failure nothing is left behind. `fileLabel` names the file in errors.
+  BuildResult BuildScene(const nlohmann::json& scene, const std::string& fileLabel);
+  /// Builds one copy of a template as a root named "<name>(Clone)"; no hooks run.
+  BuildResult BuildTemplate(std::string_view templateName);
+
+ private:
+  World& world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+// The world: owns every object, the frame loop, game time, the seeded random generator, the
+// scheduler, the engine systems and the scene list.
+//
+// One frame, in order (docs/architecture.md):
+//   time advances; systems' EarlyUpdate (input); Start of components added since last frame;
+//   systems' FixedUpdate (physics steps, then contact and trigger hooks); Update hooks; scheduler
+//   (sequences and delayed calls due); systems' LateUpdate (main-thread queues, tweens);
+//   systems' Render; destroyed objects removed; a requested scene load happens.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Content.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class SceneManager;
+class TemplateLibrary;
+class TypeRegistry;
+
+struct WorldConfig {
+  std::filesystem::path contentRoot = "content";
+  std::vector<std::filesystem::path> extraContentRoots;
+  uint64_t seed = 1;
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- objects ------------------------------------------------------------------------------
+  /// Makes an empty active object (a root, or a child of `parent`).
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  /// Destroys the object and its children at the end of this frame (or after `delaySeconds` of
+  /// scaled time). Their disabled and destroy hooks run then; handles read empty afterwards.
+  void Destroy(Object& object, double delaySeconds = 0);
+  /// Removes one component at the end of this frame.
+  void Destroy(Component& component);
+  /// Keeps a root object (and its children) when another scene loads.
+  void DontDestroyOnLoad(Object& object);
+
+  /// First active object with the name / tag (in creation order); nullptr when none.
+  Object* Find(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  /// First enabled component of type T on an active object.
+  template <class T> T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) return t;
+    }
+    return nullptr;
+  }
+  template <class T> std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+    }
+    return out;
+  }
+  /// Every live object (roots and children), in creation order.
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  std::vector<Object*> RootObjects() const;
+
+  // --- templates and scenes -------------------------------------------------------------------
+  /// Copies the template "<name>" from content/templates as a new root "<name>(Clone)", its hooks
+  /// run as a scene object's would. nullptr (with a log error) when the template is missing or
+  /// broken.
+  Object* Instantiate(std::string_view templateName);
+  Object* Instantiate(std::string_view templateName, Vec3 position, Object* parent = nullptr);
+  SceneManager& scenes() { return *scenes_; }
+  TemplateLibrary& templates() { return *templates_; }
+  const Content& content() const { return content_; }
+
+  // --- time, random, sequences ----------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // --- systems ---------------------------------------------------------------------------------
+  /// Adds an engine system; the world owns it. Phases run in the order systems were added.
+  template <class S> S& AddSystem(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class S> S* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- the frame -----------------------------------------------------------------------------
+  /// Runs one frame that lasts `unscaledDt` real seconds.
+  void Frame(double unscaledDt);
+  /// Delivers OnApplicationPause(paused) to every active, enabled component.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
+
+  /// The live scene tree as JSON: every object's name, tag, layer, active flag, world position,
+  /// and every component's type, enabled flag and fields.
+  nlohmann::json Dump() const;
+
+  // --- used by the scene loader and tests ------------------------------------------------------
+  /// Runs created and enabled hooks for a freshly built tree (parents first).
+  void Awaken(Object& root);
+  /// Runs pending Start hooks now (normally at the start of the next frame).
+  void RunPendingStarts();
+  /// Removes every object marked destroyed (normally at the end of the frame).
+  void FlushDestroyed();
+  /// Destroys every object except those that survive scene loads, at once.
+  void ClearSceneObjects();
+
+ private:
+  friend class Object;
+  friend class Component;
+  void OnActivated(Object& object);
+  void OnDeactivated(Object& object);
+  void RunHook(Component& c, void (Component::*hook)());
+  void MarkDestroyed(Object& object);
+  void RemoveObject(Object& object);
+
+  WorldConfig config_;
+  Content content_;
+  Time time_;
+  Random random_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Handle<Component>> pendingStart_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  bool applicationPaused_ = false;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine
