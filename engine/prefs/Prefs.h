@@ -1,0 +1,64 @@
+#pragma once
+// The saved-progress store: integer and string values under case-sensitive keys, kept in SQLite.
+// Reads come from memory (cheap enough for every frame); every write is durable when the call
+// returns (WAL journal, synchronous FULL), so a kill or a power cut right after it loses nothing.
+//
+// A file that is not a database, is damaged, or holds a schema we do not know is never wiped: it
+// is renamed aside ("<name>.damaged-<timestamp>"), an error is logged, and the store starts empty.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Prefs {
+ public:
+  /// The store in use by the game (set by the app at start-up); nullptr before that.
+  static Prefs* Instance();
+  static void SetInstance(Prefs* prefs);
+
+  /// Opens (creating if needed) the store at `path`; its folder is created too.
+  explicit Prefs(std::filesystem::path path);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  /// False when the database could not be opened or created at all (the store then works in
+  /// memory only and says so in the log).
+  bool durable() const;
+  /// Where a damaged file was moved, when that happened on open.
+  const std::optional<std::filesystem::path>& keptAside() const;
+  const std::filesystem::path& path() const;
+
+  /// $XDG_DATA_HOME/kickshot/progress.db, or ~/.local/share/kickshot/progress.db.
+  static std::filesystem::path DefaultPath();
+
+  /// A key that holds the other type reads as the default, as an absent one does.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+  /// Writes and commits. False (with a log error) when the write did not reach the disk; the
+  /// value is still kept in memory for this run.
+  bool SetInt(std::string_view key, int value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  struct Entry {
+    std::string key;
+    bool isString = false;
+    int intValue = 0;
+    std::string stringValue;
+  };
+  /// Every key, sorted.
+  std::vector<Entry> List() const;
+  /// Deletes every key (only `kickshot prefs reset --yes` does this; the game never does).
+  bool Clear();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
