@@ -120,6 +120,11 @@ class World {
   nlohmann::json Dump() const;
 
   // --- used by the scene loader and tests ------------------------------------------------------
+  /// Makes an object that is not yet part of the world: invisible to look-ups and the frame, no
+  /// hooks, until Awaken(root) takes its tree in.
+  Object& CreateStagedObject(std::string name, Object* parent = nullptr);
+  /// Deletes a staged tree at once without running any hook (a refused scene or template).
+  void DiscardStaged(Object& root);
   /// Runs created and enabled hooks for a freshly built tree (parents first).
   void Awaken(Object& root);
   /// Runs pending Start hooks now (normally at the start of the next frame).
