@@ -51,6 +51,13 @@ inline Vec3 Cross(Vec3 a, Vec3 b) {
 }
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 
+/// A half-line in world space; `direction` has unit length.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 /// RGBA colour, each channel 0..1.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
