@@ -1,0 +1,7 @@
+#include "engine/platform/PlatformTypes.h"
+
+namespace engine {
+
+void RegisterPlatformTypes(TypeRegistry&) {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/tween/TweenTypes.h"
+
+namespace engine {
+
+void RegisterTweenTypes(TypeRegistry&) {}
+
+}  // namespace engine
