@@ -65,6 +65,7 @@ class Component : public Trackable {
   friend class Object;
   friend class World;
   friend class TypeRegistry;
+  friend class Scheduler;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

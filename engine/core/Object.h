@@ -78,6 +78,7 @@ class Object : public Trackable {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
   World& world_;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;

@@ -121,6 +121,9 @@ class Scheduler {
   bool IsInvoking(const Component& host, std::string_view name) const;
   void CancelInvoke(const Component& host);
 
+  /// Sets the scaled and real time, in seconds, that waits and delayed calls begun before the
+  /// next Tick count from. The world calls it as each frame begins, before any hook runs.
+  void SetClock(double now, double realNow);
   /// Resumes every sequence and delayed call due at scaled time `now` / real time `realNow`.
   void Tick(double now, double realNow);
   /// Drops everything (scene teardown in tests, world destruction).

@@ -129,6 +129,8 @@ class TypeRegistry {
   const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
+  // Entries replaced by a later registration: live components may still point at them.
+  std::vector<std::unique_ptr<TypeInfo>> retired_;
 };
 
 template <class T>

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/Content.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -60,7 +61,7 @@ class World {
   /// First enabled component of type T on an active object.
   template <class T> T* FindObjectOfType() const {
     for (const auto& o : objects_) {
-      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (o->destroyed() || o->staged_ || !o->activeInHierarchy()) continue;
       for (const auto& c : o->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) return t;
     }
@@ -69,7 +70,7 @@ class World {
   template <class T> std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (o->destroyed() || o->staged_ || !o->activeInHierarchy()) continue;
       for (const auto& c : o->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
     }
@@ -137,11 +138,22 @@ class World {
  private:
   friend class Object;
   friend class Component;
+  friend class Transform;
   void OnActivated(Object& object);
   void OnDeactivated(Object& object);
   void RunHook(Component& c, void (Component::*hook)());
   void MarkDestroyed(Object& object);
   void RemoveObject(Object& object);
+  // Created hook (once, queueing Start), then the enabled hook when due.
+  void Wake(Component& c);
+  void RunSystems(void (System::*phase)(World&));
+  void RunUpdates();
+  // One round of end-of-frame removal; false when nothing was marked.
+  bool FlushPass();
+  // Disabled and destroy hooks of a component about to go, and its sequences dropped.
+  void Retire(Component& c);
+  // Deletes the trees at once, children before parents, without any hook.
+  void RemoveTrees(const std::vector<Object*>& roots);
 
   WorldConfig config_;
   Content content_;
@@ -155,6 +167,8 @@ class World {
   std::unique_ptr<TemplateLibrary> templates_;
   bool applicationPaused_ = false;
   bool inFrame_ = false;
+  // Hosts the world's own delayed calls (delayed Destroy), which belong to no component.
+  std::unique_ptr<Component> timerHost_;
 };
 
 }  // namespace engine

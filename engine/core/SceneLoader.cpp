@@ -1,0 +1,460 @@
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Content.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Deeper than any level needs; it only stops a broken file from overflowing the stack.
+constexpr int kMaxDepth = 200;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+// A key as a JSON pointer writes it, so the path in a message can be followed into the file.
+std::string PointerToken(std::string key) {
+  for (size_t at = 0; (at = key.find_first_of("~/", at)) != std::string::npos; at += 2)
+    key.replace(at, 1, key[at] == '~' ? "~0" : "~1");
+  return key;
+}
+
+// nlohmann's text, less its "[json.exception...] parse error at line l, column c: " prefix.
+std::string SyntaxProblem(const json::parse_error& e) {
+  std::string text = e.what();
+  const size_t column = text.find("column ");
+  const size_t colon = column == std::string::npos ? column : text.find(": ", column);
+  return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  // `byte` counts from 1 and may point one past the end (unexpected end of input).
+  const size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+  const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the references of one file are resolved from: a scene's roots, or one template copy's
+// root (whose children are the first step of a path, "" being the root itself).
+struct Scope {
+  std::vector<Object*> roots;
+  Object* templateRoot = nullptr;
+};
+
+struct FileContext {
+  std::string label;
+  std::vector<std::string> path;
+  Scope* scope = nullptr;
+};
+
+struct Deferred {
+  std::string where;  // "<file>: <JSON path>" of the reference
+  std::string objectPath;
+  std::function<std::string(Object&)> bind;
+  Scope* scope = nullptr;
+  bool settled = false;  // resolved, or overwritten by a later value of the same field
+};
+
+class Builder : public FieldReader {
+ public:
+  Builder(World& world, std::string fileLabel) : world_(world) {
+    files_.push_back({std::move(fileLabel), {}, &sceneScope_});
+  }
+
+  bool Fail(std::string problem) override {
+    if (error_.empty()) error_ = Where() + ": " + problem;
+    return false;
+  }
+  std::string Path() const override {
+    std::string path;
+    for (const std::string& key : files_.back().path) path += "/" + key;
+    return path;
+  }
+  void Push(std::string key) override { files_.back().path.push_back(PointerToken(std::move(key))); }
+  void Pop() override { files_.back().path.pop_back(); }
+  void DeferObject(std::string objectPath, std::function<std::string(Object&)> bind) override {
+    if (field_) pending_[*field_].push_back(deferred_.size());
+    deferred_.push_back({Where(), std::move(objectPath), std::move(bind), files_.back().scope});
+  }
+  const Content& content() const override { return world_.content(); }
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  /// Builds {"objects": [...]}; the roots are kept in the scene scope.
+  bool BuildScene(const json& scene);
+  /// One copy of a template, its references resolved; nullptr on failure.
+  Object* BuildTemplateCopy(const std::string& name, Object* parent);
+  const std::vector<Object*>& sceneRoots() const { return sceneScope_.roots; }
+  /// Throws away every staged tree built so far.
+  void DiscardAll();
+
+ private:
+  using FieldKey = std::pair<const Component*, const FieldInfo*>;
+
+  std::string Where() const {
+    const std::string path = Path();
+    return path.empty() ? files_.back().label : files_.back().label + ": " + path;
+  }
+  // Runs `step` with `key` pushed onto the JSON path.
+  template <class F> auto At(const std::string& key, F&& step) {
+    Push(key);
+    auto result = step();
+    Pop();
+    return result;
+  }
+
+  Object* BuildObject(const json& j, Object* parent);
+  Object* PlaceTemplate(const json& j, Object* parent);
+  bool ApplyOverrides(Object& root, const json& overrides);
+  bool ApplyKeys(Object& o, const json& j, bool merge, bool placement);
+  bool ApplyKey(Object& o, const std::string& key, const json& value, bool merge);
+  bool ApplyComponents(Object& o, const json& list, bool merge);
+  bool ApplyComponent(Object& o, const json& entry, bool merge);
+  Component* MergeTarget(Object& o, const TypeInfo& type, const json& entry, bool& ok);
+  bool ApplyField(Component& c, const FieldInfo& field, const json& value);
+  bool Resolve(Scope& scope);
+  Object* Lookup(const Scope& scope, const std::string& path) const;
+
+  World& world_;
+  Scope sceneScope_;
+  std::deque<Scope> templateScopes_;  // a deque: scopes are referred to by address
+  std::vector<FileContext> files_;
+  std::vector<std::string> templateStack_;  // templates being built, outermost first
+  std::vector<Object*> createdRoots_;
+  std::vector<Deferred> deferred_;
+  std::map<FieldKey, std::vector<size_t>> pending_;
+  std::optional<FieldKey> field_;
+  std::string error_;
+  int depth_ = 0;
+};
+
+bool Builder::BuildScene(const json& scene) {
+  if (!scene.is_object()) return Fail("expected {\"objects\": [...]}");
+  for (const auto& [key, value] : scene.items())
+    if (key != "objects" && !IsComment(key)) return At(key, [&] { return Fail("unknown key " + Quoted(key)); });
+  if (!scene.contains("objects")) return Fail("a scene needs \"objects\"");
+  const json& objects = scene["objects"];
+  Push("objects");
+  if (!objects.is_array()) Fail("expected a list of objects");
+  for (size_t i = 0; ok() && i < objects.size(); ++i) {
+    Object* root = At(std::to_string(i), [&] { return BuildObject(objects[i], nullptr); });
+    if (root) sceneScope_.roots.push_back(root);
+  }
+  Pop();
+  return ok() && Resolve(sceneScope_);
+}
+
+Object* Builder::BuildObject(const json& j, Object* parent) {
+  if (!j.is_object()) return Fail("expected an object"), nullptr;
+  if (depth_ >= kMaxDepth) return Fail("objects nest too deeply"), nullptr;
+  if (j.contains("template")) return PlaceTemplate(j, parent);
+  std::string name = "Object";
+  if (j.contains("name")) {
+    const json& n = j["name"];
+    if (!n.is_string()) return At("name", [&] { return Fail("expected a string"); }), nullptr;
+    name = n.get<std::string>();
+  }
+  Object& o = world_.CreateStagedObject(name, parent);
+  if (!parent) createdRoots_.push_back(&o);
+  ++depth_;
+  const bool built = ApplyKeys(o, j, /*merge=*/false, /*placement=*/false);
+  --depth_;
+  return built ? &o : nullptr;
+}
+
+Object* Builder::PlaceTemplate(const json& j, Object* parent) {
+  const json& name = j["template"];
+  if (!name.is_string())
+    return At("template", [&] { return Fail("expected a template name"); }), nullptr;
+  Object* root =
+      At("template", [&] { return BuildTemplateCopy(name.get<std::string>(), parent); });
+  if (!root) return nullptr;
+  // The placement's own keys change the copy's root; "overrides" reach into it by path.
+  ++depth_;
+  bool applied = ApplyKeys(*root, j, /*merge=*/true, /*placement=*/true);
+  if (applied && j.contains("overrides"))
+    applied = At("overrides", [&] { return ApplyOverrides(*root, j["overrides"]); });
+  --depth_;
+  return applied ? root : nullptr;
+}
+
+Object* Builder::BuildTemplateCopy(const std::string& name, Object* parent) {
+  if (!Content::IsValidName(name)) return Fail("bad template name " + Quoted(name)), nullptr;
+  auto file = content().Find("templates", name, {".json"});
+  if (!file) return Fail("no template named " + Quoted(name)), nullptr;
+  if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
+    return Fail("template " + Quoted(name) + " places itself"), nullptr;
+  std::string problem;
+  const json* source = world_.templates().Get(name, problem);
+  if (!source) {
+    if (error_.empty()) error_ = problem;
+    return nullptr;
+  }
+  Scope& scope = templateScopes_.emplace_back();
+  files_.push_back({file->string(), {}, &scope});
+  templateStack_.push_back(name);
+  Object* root = BuildObject(*source, parent);
+  if (root && !source->contains("name")) root->name = name;
+  scope.templateRoot = root;
+  const bool resolved = root && Resolve(scope);
+  templateStack_.pop_back();
+  files_.pop_back();
+  return resolved ? root : nullptr;
+}
+
+bool Builder::ApplyOverrides(Object& root, const json& overrides) {
+  if (!overrides.is_object()) return Fail("expected {\"<child path>\": {...}}");
+  // Every target is found before any override renames or adds objects.
+  std::vector<std::pair<std::string, Object*>> targets;
+  for (const auto& [path, change] : overrides.items()) {
+    Object* target = path.empty() || path == "." ? &root : root.FindChild(path);
+    if (!target)
+      return At(path, [&] { return Fail("the template has no object " + Quoted(path)); });
+    targets.emplace_back(path, target);
+  }
+  for (const auto& [path, target] : targets) {
+    const json& change = overrides[path];
+    const bool applied = At(path, [&] {
+      return change.is_object() ? ApplyKeys(*target, change, /*merge=*/true, false)
+                                : Fail("expected an object");
+    });
+    if (!applied) return false;
+  }
+  return true;
+}
+
+bool Builder::ApplyKeys(Object& o, const json& j, bool merge, bool placement) {
+  // A fixed order, whatever the file's: the object's own values, then its components, then
+  // its children, so that creation order (and so update order) follows the file.
+  static const char* const kKeys[] = {"name",  "tag",   "layer",      "active",  "position",
+                                      "rotation", "scale", "components", "children"};
+  for (const auto& [key, value] : j.items()) {
+    const bool known = std::any_of(std::begin(kKeys), std::end(kKeys),
+                                   [&](const char* k) { return key == k; });
+    const bool placementKey = placement && (key == "template" || key == "overrides");
+    if (!known && !placementKey && !IsComment(key))
+      return At(key, [&] { return Fail("unknown key " + Quoted(key)); });
+  }
+  for (const char* key : kKeys) {
+    if (!j.contains(key)) continue;
+    if (!At(key, [&] { return ApplyKey(o, key, j[key], merge); })) return false;
+  }
+  return true;
+}
+
+bool Builder::ApplyKey(Object& o, const std::string& key, const json& value, bool merge) {
+  Transform& t = o.transform();
+  if (key == "name") {
+    if (!value.is_string()) return Fail("expected a string");
+    o.name = value.get<std::string>();
+    return o.name.find('/') == std::string::npos || Fail("a name cannot hold '/'");
+  }
+  if (key == "tag") return FieldTraits<std::string>::Read(value, o.tag, *this);
+  if (key == "layer") return FieldTraits<int>::Read(value, o.layer, *this);
+  if (key == "active") {
+    bool active = true;
+    if (!FieldTraits<bool>::Read(value, active, *this)) return false;
+    o.SetActive(active);  // staged: no hook runs
+    return true;
+  }
+  if (key == "position") return FieldTraits<Vec3>::Read(value, t.localPosition, *this);
+  if (key == "rotation") return FieldTraits<float>::Read(value, t.localRotation, *this);
+  if (key == "scale") return FieldTraits<Vec3>::Read(value, t.localScale, *this);
+  if (key == "components") return ApplyComponents(o, value, merge);
+  if (!value.is_array()) return Fail("expected a list of objects");
+  for (size_t i = 0; ok() && i < value.size(); ++i)
+    At(std::to_string(i), [&] { return BuildObject(value[i], &o); });
+  return ok();
+}
+
+bool Builder::ApplyComponents(Object& o, const json& list, bool merge) {
+  if (!list.is_array()) return Fail("expected a list of components");
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!At(std::to_string(i), [&] { return ApplyComponent(o, list[i], merge); })) return false;
+  return true;
+}
+
+bool Builder::ApplyComponent(Object& o, const json& entry, bool merge) {
+  if (!entry.is_object()) return Fail("expected {\"type\": ...}");
+  if (!entry.contains("type")) return Fail("a component needs a \"type\"");
+  const json& typeName = entry["type"];
+  const TypeInfo* type = typeName.is_string()
+                             ? TypeRegistry::Global().Find(typeName.get<std::string>())
+                             : nullptr;
+  if (!type) {
+    return At("type", [&] {
+      return Fail(typeName.is_string() ? "unknown component type " + Quoted(typeName.get<std::string>())
+                                       : std::string("expected a component type name"));
+    });
+  }
+  bool found = true;
+  Component* c = merge ? MergeTarget(o, *type, entry, found) : nullptr;
+  if (!found) return false;
+  if (!c) c = o.AttachComponent(TypeRegistry::Global().Create(type->name));
+  for (const auto& [key, value] : entry.items()) {
+    if (key == "type" || (merge && key == "index") || IsComment(key)) continue;
+    if (key == "enabled") {
+      bool enabled = true;
+      if (!At(key, [&] { return FieldTraits<bool>::Read(value, enabled, *this); })) return false;
+      c->SetEnabled(enabled);
+      continue;
+    }
+    const FieldInfo* field = type->FindField(key);
+    if (!field) return At(key, [&] { return Fail(type->name + " has no field " + Quoted(key)); });
+    if (!ApplyField(*c, *field, value)) return false;
+  }
+  return true;
+}
+
+// The component an override changes: the first of its type, or the "index"-th; nullptr when
+// the object has none, so that one is added.
+Component* Builder::MergeTarget(Object& o, const TypeInfo& type, const json& entry, bool& ok) {
+  std::vector<Component*> same;
+  for (const auto& c : o.components())
+    if (c->type() && c->type()->name == type.name) same.push_back(c.get());
+  if (!entry.contains("index")) return same.empty() ? nullptr : same.front();
+  const json& index = entry["index"];
+  ok = At("index", [&] {
+    if (!index.is_number_unsigned()) return Fail("expected a whole number from 0");
+    if (index.get<size_t>() >= same.size())
+      return Fail(Quoted(ObjectPath(o)) + " has " + std::to_string(same.size()) + " " +
+                  type.name + " component(s)");
+    return true;
+  });
+  return ok ? same[index.get<size_t>()] : nullptr;
+}
+
+bool Builder::ApplyField(Component& c, const FieldInfo& field, const json& value) {
+  const FieldKey key{&c, &field};
+  // A later value replaces an earlier one: its references must not land afterwards (nor write
+  // into list items the new value has just replaced).
+  for (size_t index : pending_[key]) deferred_[index].settled = true;
+  pending_[key].clear();
+  field_ = key;
+  const bool read = At(field.name, [&] { return field.read(c, value, *this); });
+  field_.reset();
+  return read && ok();
+}
+
+bool Builder::Resolve(Scope& scope) {
+  for (size_t i = 0; i < deferred_.size(); ++i) {
+    Deferred& d = deferred_[i];
+    if (d.settled || d.scope != &scope) continue;
+    d.settled = true;
+    Object* target = Lookup(scope, d.objectPath);
+    std::string problem = target ? d.bind(*target) : "no object at " + Quoted(d.objectPath);
+    if (!problem.empty()) {
+      if (error_.empty()) error_ = d.where + ": " + problem;
+      return false;
+    }
+  }
+  return true;
+}
+
+Object* Builder::Lookup(const Scope& scope, const std::string& path) const {
+  if (scope.templateRoot)
+    return path.empty() ? scope.templateRoot : scope.templateRoot->FindChild(path);
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  for (Object* root : scope.roots) {
+    if (root->name != first) continue;
+    return slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+void Builder::DiscardAll() {
+  for (auto it = createdRoots_.rbegin(); it != createdRoots_.rend(); ++it)
+    world_.DiscardStaged(**it);
+  createdRoots_.clear();
+  sceneScope_.roots.clear();
+}
+
+}  // namespace
+
+// --- SceneLoader ---------------------------------------------------------------------------------
+
+bool SceneLoader::ParseFile(const std::filesystem::path& file, json& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    out = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = file.string() + ": " + LineAndColumn(text, e.byte) + ": " + SyntaxProblem(e);
+    return false;
+  }
+  return true;
+}
+
+BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLabel) {
+  Builder builder(world_, fileLabel);
+  BuildResult result;
+  if (builder.BuildScene(scene)) {
+    result.roots = builder.sceneRoots();
+  } else {
+    builder.DiscardAll();
+    result.error = builder.error();
+  }
+  return result;
+}
+
+BuildResult SceneLoader::BuildTemplate(std::string_view templateName) {
+  const std::string name(templateName);
+  Builder builder(world_, "Instantiate");
+  BuildResult result;
+  Object* root = builder.BuildTemplateCopy(name, nullptr);
+  if (root && builder.ok()) {
+    root->name = name + "(Clone)";
+    result.roots.push_back(root);
+  } else {
+    builder.DiscardAll();
+    result.error = builder.error();
+  }
+  return result;
+}
+
+// --- TemplateLibrary -----------------------------------------------------------------------------
+
+const json* TemplateLibrary::Get(std::string_view name, std::string& error) {
+  if (auto it = cache_.find(name); it != cache_.end()) return &it->second;
+  if (!Content::IsValidName(name)) {
+    error = "bad template name " + Quoted(name);
+    return nullptr;
+  }
+  auto file = world_.content().Find("templates", name, {".json"});
+  if (!file) {
+    error = "no template named " + Quoted(name);
+    return nullptr;
+  }
+  json parsed;
+  if (!SceneLoader::ParseFile(*file, parsed, error)) return nullptr;
+  if (!parsed.is_object()) {
+    error = file->string() + ": a template is one object";
+    return nullptr;
+  }
+  return &cache_.emplace(std::string(name), std::move(parsed)).first->second;
+}
+
+}  // namespace engine
