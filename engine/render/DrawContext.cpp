@@ -1,0 +1,87 @@
+#include "engine/render/DrawContext.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float channel) { return Uint8(std::lround(Clamp01(channel) * 255)); }
+
+}  // namespace
+
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
+                         const Camera& camera, int width, int height)
+    : renderer_(renderer),
+      textures_(textures),
+      texts_(texts),
+      camera_(camera),
+      width_(width),
+      height_(height),
+      eye_(camera.transform().position().xy()),
+      ppu_(camera.PixelsPerUnit(height)) {}
+
+Vec2 DrawContext::WorldToTarget(Vec2 world) const {
+  // Engine screen pixels have y up from the bottom edge; SDL counts rows down from the top.
+  Vec2 screen = (world - eye_) * ppu_ + Vec2(width_ * 0.5f, height_ * 0.5f);
+  return {screen.x, height_ - screen.y};
+}
+
+void DrawContext::DrawPiece(SDL_Texture* texture, const SDL_Rect* src, const LocalRect& rect,
+                            const Placement& at) {
+  Vec2 p = WorldToTarget(at.pivot);
+  float left = std::round(p.x + rect.x0 * ppu_), right = std::round(p.x + rect.x1 * ppu_);
+  float top = std::round(p.y - rect.y1 * ppu_), bottom = std::round(p.y - rect.y0 * ppu_);
+  if (right <= left || bottom <= top) return;
+  SDL_FRect dst{left, top, right - left, bottom - top};
+  SDL_FPoint center{p.x - left, p.y - top};
+  float angle = -at.rotation;  // SDL turns clockwise on its y-down target
+  if (!OnScreen(dst, center, angle)) return;
+  ++piecesDrawn_;
+  int flip = (at.flipX ? SDL_FLIP_HORIZONTAL : 0) | (at.flipY ? SDL_FLIP_VERTICAL : 0);
+  // The plain copy is much cheaper on the software renderer than the rotating one.
+  if (flip == 0 && std::fmod(angle, 360.0f) == 0) {
+    SDL_RenderCopyF(renderer_, texture, src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, &center, SDL_RendererFlip(flip));
+  }
+}
+
+void DrawContext::DrawSpans(SDL_Texture* texture, int texelHeight,
+                            const std::vector<TextureSpan>& xs, const std::vector<TextureSpan>& ys,
+                            const Placement& at) {
+  for (const TextureSpan& y : ys) {
+    for (const TextureSpan& x : xs) {
+      // Rows count from the texture's bottom here and from its top in SDL.
+      SDL_Rect src{x.srcFrom, texelHeight - y.srcTo, x.srcTo - x.srcFrom, y.srcTo - y.srcFrom};
+      LocalRect rect{x.from, y.from, x.to, y.to};
+      if (at.flipX) rect = rect.MirroredX();
+      if (at.flipY) rect = rect.MirroredY();
+      DrawPiece(texture, &src, rect, at);
+    }
+  }
+}
+
+bool DrawContext::OnScreen(const SDL_FRect& dst, SDL_FPoint center, float angle) const {
+  float minX = dst.x, maxX = dst.x + dst.w, minY = dst.y, maxY = dst.y + dst.h;
+  if (angle != 0) {
+    // Bounds of the rectangle turned about its pivot: the farthest corner sets a radius.
+    float cx = dst.x + center.x, cy = dst.y + center.y;
+    float rx = std::max(center.x, dst.w - center.x), ry = std::max(center.y, dst.h - center.y);
+    float r = std::sqrt(rx * rx + ry * ry);
+    minX = cx - r, maxX = cx + r, minY = cy - r, maxY = cy + r;
+  }
+  return maxX > 0 && minX < width_ && maxY > 0 && minY < height_;
+}
+
+void SetTint(SDL_Texture* texture, Color color, bool opaqueTexture) {
+  Uint8 alpha = ToByte(color.a);
+  SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+  SDL_SetTextureAlphaMod(texture, alpha);
+  bool blend = !opaqueTexture || alpha < 255;
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/TextCache.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Cameras that zoom produce a new size every frame; past this many open fonts start afresh.
+constexpr size_t kMaxFonts = 24;
+
+int WrapAlign(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_LEFT;
+  }
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.text.texture);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+  if (!ttfReady_) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fonts_.size() >= kMaxFonts) {
+    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+  }
+  TTF_Font* font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
+  if (!font) {
+    if (!fontMissingLogged_) Log::Error(std::string("cannot open a font: ") + TTF_GetError());
+    fontMissingLogged_ = true;
+    return nullptr;
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+int TextCache::LineHeight(int pixelSize, bool bold) {
+  TTF_Font* font = Font(pixelSize, bold);
+  return font ? TTF_FontLineSkip(font) : 0;
+}
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+                                  TextAlignment alignment) {
+  if (text.empty()) return nullptr;
+  Key key{text, std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second.text;
+  }
+  TTF_Font* font = Font(std::get<1>(key), bold);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
+  // A wrap length of 0 breaks lines only at "\n".
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!surface) return nullptr;
+  TextTexture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (!made.texture) return nullptr;
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+  auto [it, inserted] = entries_.emplace(std::move(key), Entry{made, frame_});
+  return &it->second.text;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  std::erase_if(entries_, [this](auto& item) {
+    if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
+    SDL_DestroyTexture(item.second.text.texture);
+    return true;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Rendered text of one SDL renderer. Text is drawn white once per (text, pixel size, weight,
+// alignment) and tinted at draw time, which gives the same pixels as drawing it in colour and
+// lets a colour change reuse the texture. Changing text (a score) would grow the cache for ever,
+// so entries unused for a few seconds of frames are dropped.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // pixels
+};
+
+class TextCache {
+ public:
+  /// DejaVu Sans and DejaVu Sans Bold from the system's fonts.
+  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// Text is never rasterised larger than this many pixels per em (it is scaled up instead).
+  static constexpr int kMaxPixelSize = 512;
+  /// Frames an entry may go unused before it is dropped.
+  static constexpr uint64_t kKeepFrames = 180;
+
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  /// White text at `pixelSize` pixels per em ("\n" breaks lines); nullptr for empty text or when
+  /// the font cannot be read. Valid until the next EndFrame.
+  const TextTexture* Get(const std::string& text, int pixelSize, bool bold,
+                         TextAlignment alignment = TextAlignment::Left);
+  /// Height of one line in pixels at that size.
+  int LineHeight(int pixelSize, bool bold);
+  /// Ends a frame: drops entries unused for kKeepFrames frames.
+  void EndFrame();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  using Key = std::tuple<std::string, int, bool, TextAlignment>;
+  struct Entry {
+    TextTexture text;
+    uint64_t lastUsed = 0;
+  };
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  SDL_Renderer* renderer_;
+  bool ttfReady_ = false;
+  bool fontMissingLogged_ = false;
+  uint64_t frame_ = 0;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<Key, Entry> entries_;
+};
+
+}  // namespace engine
