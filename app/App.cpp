@@ -1,12 +1,38 @@
 #include "app/App.h"
 
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "app/Registration.h"
+#include "app/Runner.h"
 
 namespace app {
 
-int Main(int /*argc*/, char** /*argv*/) {
-  std::puts("kickshot " KS_VERSION);
-  return 0;
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.line) {
+    std::cerr << "kickshot: " << parsed.error << "\n"
+              << "Run 'kickshot --help' for the options.\n";
+    return 2;
+  }
+  const CommandLine& options = *parsed.line;
+  switch (options.command) {
+    case Command::Help:
+      std::cout << UsageText();
+      return 0;
+    case Command::Version:
+      std::cout << "kickshot " KS_VERSION "\n";
+      return 0;
+    case Command::Prefs:
+      return RunPrefsCommand(options, std::cout, std::cerr);
+    case Command::Run:
+      break;
+  }
+  return Runner(options, DefaultRunHooks(), ExecutableDir(argc > 0 ? argv[0] : nullptr)).Run();
 }
 
 }  // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+// The kickshot command line, parsed into one plain struct (or one error message) so that the
+// program's behaviour for any argument list can be tested without running it.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+enum class Command { Run, Help, Version, Prefs };
+enum class PrefsAction { List, Get, Set, Reset };
+
+/// `--screenshot-at SECONDS PATH`.
+struct TimedScreenshot {
+  double seconds = 0;
+  std::filesystem::path path;
+};
+
+struct CommandLine {
+  Command command = Command::Run;
+
+  // Running the game.
+  std::optional<std::string> scene;  // default: the first scene of the build list
+  bool headless = false;
+  std::optional<double> seconds;  // run length; a headless run defaults to 10 s
+  std::optional<int64_t> frames;
+  double fixedDt = 1.0 / 60.0;  // headless frame time, seconds
+  std::optional<std::filesystem::path> inputScript;
+  std::optional<std::filesystem::path> logFile;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  int screenWidth = 1280, screenHeight = 800;
+  uint64_t seed = 1;
+  std::optional<std::filesystem::path> contentDir;
+  std::vector<TimedScreenshot> screenshots;
+
+  // Both the game and `kickshot prefs`.
+  std::optional<std::filesystem::path> prefsPath;  // default: engine::Prefs::DefaultPath()
+
+  // `kickshot prefs ACTION [KEY [VALUE]]`.
+  PrefsAction prefsAction = PrefsAction::List;
+  std::string key;
+  std::string value;
+  int intValue = 0;       // VALUE as a number for `set` without --string
+  bool asString = false;  // --string
+  bool yes = false;       // --yes
+};
+
+/// The parsed command line, or the reason it was refused.
+struct ParsedCommandLine {
+  std::optional<CommandLine> line;
+  std::string error;
+};
+
+/// Parses the arguments after the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The text of `kickshot --help`: every option, the prefs commands and the input script format.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,231 @@
+#include "app/Runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "app/Registration.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+
+namespace app {
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10;
+// A window frame never covers more than this: after a stall (a debugger, a dragged window) the
+// game goes on slowly instead of leaping ahead.
+constexpr double kMaxWindowFrameTime = 0.1;
+
+// Tells the person running the program, and the log file, why the run cannot go on.
+void ReportFatal(const std::string& text) {
+  std::cerr << "kickshot: " << text << "\n";
+  engine::Log::SetConsole(false);
+  engine::Log::Error(text);
+  engine::Log::SetConsole(true);
+}
+
+void SetSdlHints(bool headless) {
+  // Without a driver named SDL tries Wayland first and prints an error on machines with no screen.
+  if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The input counts a held mouse as a finger itself: neither device may fake the other.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+int64_t FramesFor(double seconds, double dt) {
+  return static_cast<int64_t>(std::ceil(seconds / dt - 1e-9));
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path ExecutableDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) self = std::filesystem::absolute(argv0 ? argv0 : "", ec);
+  return self.parent_path();
+}
+
+std::filesystem::path ContentDir(const CommandLine& options) {
+  if (options.contentDir) return *options.contentDir;
+  std::error_code ec;
+  if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content");
+  return std::filesystem::path(KS_SOURCE_DIR) / "content";
+}
+
+Runner::Runner(CommandLine options, RunHooks hooks, std::filesystem::path executableDir)
+    : options_(std::move(options)),
+      hooks_(std::move(hooks)),
+      executableDir_(std::move(executableDir)) {}
+
+int Runner::Run() {
+  SetSdlHints(options_.headless);
+  if (!LoadScript()) return 2;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(ContentDir(options_), ec)) {
+    ReportFatal("no content folder at " + ContentDir(options_).string());
+    return 1;
+  }
+  engine::Log::SetMinLevel(options_.logLevel);
+  if (!OpenLog()) return 1;
+  engine::Prefs prefs(options_.prefsPath.value_or(engine::Prefs::DefaultPath()));
+  engine::Prefs::SetInstance(&prefs);
+  RegisterAllTypes();
+  int code = RunWorld();
+  engine::Prefs::SetInstance(nullptr);
+  engine::Log::SetFile("");
+  SDL_Quit();
+  return code;
+}
+
+bool Runner::LoadScript() {
+  std::vector<ScriptEvent> events;
+  if (options_.inputScript) {
+    InputScript script = LoadInputScript(*options_.inputScript);
+    if (!script.ok()) {
+      std::cerr << "kickshot: " << script.error << "\n";
+      return false;
+    }
+    events = std::move(script.events);
+  }
+  player_ = ScriptPlayer(std::move(events), hooks_);
+  for (const TimedScreenshot& shot : options_.screenshots) {
+    ScriptEvent e;
+    e.time = shot.seconds;
+    e.action = ScriptAction::Screenshot;
+    e.text = shot.path.string();
+    player_.Add(std::move(e));
+  }
+  return true;
+}
+
+bool Runner::OpenLog() {
+  if (!options_.logFile) return true;
+  // One run, one log: a file left from an earlier run starts over.
+  std::ofstream(*options_.logFile, std::ios::trunc);
+  if (engine::Log::SetFile(options_.logFile->string())) return true;
+  ReportFatal("cannot write the log file " + options_.logFile->string());
+  return false;
+}
+
+int Runner::RunWorld() {
+  engine::WorldConfig config;
+  config.contentRoot = ContentDir(options_);
+  config.extraContentRoots = {executableDir_ / "assets"};
+  config.seed = options_.seed;
+  engine::World world(config);
+  engine::Log::SetClock([&world] { return world.time().unscaledTime(); });
+  struct ClockReset {
+    ~ClockReset() {
+      engine::Log::SetClock([] { return 0.0; });
+    }
+  } clockReset;
+
+  // Added first, so that every other system and every component sees this frame's input.
+  auto& input = world.AddSystem(
+      std::make_unique<engine::InputSystem>(options_.screenWidth, options_.screenHeight));
+  if (!options_.headless && !hooks_.attachDisplay) {
+    ReportFatal(
+        "window mode needs the renderer, which this build does not have yet; "
+        "run with --headless");
+    return 1;
+  }
+  if (!options_.headless && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    ReportFatal(std::string("cannot start SDL video: ") + SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  DisplaySettings display{options_.headless, options_.screenWidth, options_.screenHeight};
+  if (hooks_.attachDisplay && !hooks_.attachDisplay(world, display, error)) {
+    ReportFatal("cannot open the display: " + error);
+    return 1;
+  }
+  if (!StartScene(world)) return 1;
+  if (options_.headless)
+    HeadlessLoop(world, input);
+  else
+    WindowLoop(world, input);
+  return 0;
+}
+
+bool Runner::StartScene(engine::World& world) {
+  std::string listFile = (ContentDir(options_) / "build.json").string();
+  if (!world.scenes().LoadBuildList()) {
+    ReportFatal("cannot read the scene list " + listFile);
+    return false;
+  }
+  const std::vector<std::string>& list = world.scenes().buildList();
+  if (list.empty()) {
+    ReportFatal(listFile + " lists no scenes");
+    return false;
+  }
+  std::string name = options_.scene.value_or(list.front());
+  if (!world.scenes().IndexOf(name)) {
+    ReportFatal("no scene '" + name + "' in " + listFile + " (it lists " + JoinNames(list) + ")");
+    return false;
+  }
+  if (!world.scenes().LoadNow(name)) {
+    ReportFatal("scene '" + name + "' could not be loaded (the log says why)");
+    return false;
+  }
+  engine::Log::Info(
+      "kickshot " KS_VERSION ": scene '" + name + "', seed " + std::to_string(options_.seed) +
+      ", screen " + std::to_string(options_.screenWidth) + "x" +
+      std::to_string(options_.screenHeight) + (options_.headless ? ", headless" : ", window"));
+  return true;
+}
+
+void Runner::HeadlessLoop(engine::World& world, engine::InputSystem& input) {
+  const double dt = options_.fixedDt;
+  const int64_t total =
+      options_.frames.value_or(FramesFor(options_.seconds.value_or(kDefaultHeadlessSeconds), dt));
+  // Frame times are counted, never summed, so frame k starts at exactly k * dt; events due at
+  // the very end still apply (a dump at the last moment sees the final state).
+  for (int64_t k = 0;; ++k) {
+    if (!player_.ApplyDue(static_cast<double>(k) * dt, world, input)) break;
+    if (k >= total) break;
+    world.Frame(dt);
+  }
+  engine::Log::Info("headless run ended after " + std::to_string(world.time().frameCount()) +
+                    " frames");
+}
+
+void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (bool running = true; running;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      if (hooks_.windowEvent) hooks_.windowEvent(world, event);
+      input.Feed(event);
+    }
+    if (!running || !player_.ApplyDue(world.time().unscaledTime(), world, input)) break;
+    if (options_.frames && static_cast<int64_t>(world.time().frameCount()) >= *options_.frames)
+      break;
+    if (options_.seconds && world.time().unscaledTime() >= *options_.seconds) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    last = now;
+    world.Frame(std::min(dt, kMaxWindowFrameTime));
+  }
+  engine::Log::Info("window run ended after " + std::to_string(world.time().frameCount()) +
+                    " frames");
+}
+
+}  // namespace app

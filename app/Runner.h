@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game: the world, its content, log and saved progress set up from the command
+// line, the first scene loaded, then the frame loop, headless (fixed frame time, no wall clock:
+// the same seed and script give the same run) or in a window (real frame times).
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/RunHooks.h"
+#include "app/ScriptPlayer.h"
+
+namespace engine {
+class InputSystem;
+class World;
+}  // namespace engine
+
+namespace app {
+
+/// Folder of the running executable: /proc/self/exe, else `argv0`.
+std::filesystem::path ExecutableDir(const char* argv0);
+/// --content, else ./content when it exists, else the repository's content folder.
+std::filesystem::path ContentDir(const CommandLine& options);
+
+class Runner {
+ public:
+  /// Generated assets are looked for in `<executableDir>/assets`.
+  Runner(CommandLine options, RunHooks hooks, std::filesystem::path executableDir);
+
+  /// Runs the game as the options say; returns the process exit code (0 after a normal end).
+  int Run();
+
+ private:
+  int RunWorld();
+  bool StartScene(engine::World& world);
+  void HeadlessLoop(engine::World& world, engine::InputSystem& input);
+  void WindowLoop(engine::World& world, engine::InputSystem& input);
+  bool LoadScript();
+  bool OpenLog();
+
+  CommandLine options_;
+  RunHooks hooks_;
+  std::filesystem::path executableDir_;
+  ScriptPlayer player_;
+};
+
+}  // namespace app

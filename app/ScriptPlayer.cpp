@@ -1,0 +1,122 @@
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace app {
+namespace {
+
+// Frame start times are multiples of the frame time; an event written at one of them must not
+// slip to the next frame through rounding.
+constexpr double kTimeTolerance = 1e-9;
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, RunHooks hooks)
+    : events_(std::move(events)), hooks_(std::move(hooks)) {}
+
+void ScriptPlayer::Add(ScriptEvent event) {
+  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                             event.time, [](double t, const ScriptEvent& e) { return t < e.time; });
+  events_.insert(at, std::move(event));
+}
+
+bool ScriptPlayer::ApplyDue(double frameStart, engine::World& world, engine::InputSystem& input) {
+  if (releaseTap_) {
+    input.PointerUp();
+    releaseTap_ = false;
+  }
+  while (next_ < events_.size() && events_[next_].time <= frameStart + kTimeTolerance) {
+    const ScriptEvent& e = events_[next_++];
+    if (!Apply(e, world, input)) return false;
+  }
+  return true;
+}
+
+bool ScriptPlayer::Apply(const ScriptEvent& e, engine::World& world, engine::InputSystem& input) {
+  switch (e.action) {
+    case ScriptAction::Down:
+      input.PointerDown(e.point.x, e.point.y);
+      break;
+    case ScriptAction::Move:
+      input.PointerMove(e.point.x, e.point.y);
+      break;
+    case ScriptAction::Up:
+      input.PointerUp();
+      break;
+    case ScriptAction::Tap:
+      Tap(e, world, input);
+      break;
+    case ScriptAction::Touches:
+      input.SetTouches(e.count);
+      break;
+    case ScriptAction::SecondaryDown:
+      input.SecondaryDown(e.point.x, e.point.y);
+      break;
+    case ScriptAction::SecondaryUp:
+      input.SecondaryUp();
+      break;
+    case ScriptAction::Back:
+      input.BackKey();
+      break;
+    case ScriptAction::Pause:
+      input.AppPause();
+      break;
+    case ScriptAction::Resume:
+      input.AppResume();
+      break;
+    case ScriptAction::Dump:
+      Dump(e, world);
+      break;
+    case ScriptAction::Screenshot:
+      Screenshot(e, world);
+      break;
+    case ScriptAction::Quit:
+      engine::Log::Info("input script: quit (line " + std::to_string(e.line) + ")");
+      return false;
+  }
+  return true;
+}
+
+void ScriptPlayer::Tap(const ScriptEvent& e, engine::World& world, engine::InputSystem& input) {
+  std::optional<engine::Vec2> at;
+  if (hooks_.locate) at = hooks_.locate(world, e.text);
+  if (!at) {
+    engine::Log::Error("tap: cannot locate '" + e.text + "'");
+    return;
+  }
+  // The resolver answers in engine pixels; the pointer is fed as a screen is read, top left.
+  engine::Vec2 p = input.FlipY(*at);
+  input.PointerDown(p.x, p.y);
+  releaseTap_ = true;
+}
+
+void ScriptPlayer::Dump(const ScriptEvent& e, engine::World& world) {
+  std::filesystem::path path(e.text);
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << world.Dump().dump(2) << "\n";
+  out.close();
+  if (!out) {
+    engine::Log::Error("dump: cannot write '" + e.text + "'");
+    return;
+  }
+  engine::Log::Info("dump: wrote '" + e.text + "'");
+}
+
+void ScriptPlayer::Screenshot(const ScriptEvent& e, engine::World& world) {
+  if (!hooks_.screenshot) {
+    engine::Log::Warning("screenshot '" + e.text +
+                         "': screenshots need a renderer, which this build does not have yet");
+    return;
+  }
+  hooks_.screenshot(world, e.text);
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#include "app/ScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "tests/app/BinaryRun.h"
+
+namespace app {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// A run's frame loop in miniature: what the input showed in each frame, frame 1 first.
+struct Frames {
+  std::vector<bool> down, held, released;
+  std::vector<engine::Vec2> position;
+  int ran = 0;
+};
+
+Frames Play(const std::string& script, int frames, RunHooks hooks = {}) {
+  InputScript parsed = ParseInputScript(script, "t.txt");
+  EXPECT_TRUE(parsed.ok()) << parsed.error;
+  ScriptPlayer player(parsed.events, std::move(hooks));
+  engine::World world;
+  auto& in = world.AddSystem(std::make_unique<engine::InputSystem>(1280, 800));
+  Frames seen;
+  for (int k = 0; k < frames; ++k) {
+    if (!player.ApplyDue(k * kDt, world, in)) break;
+    world.Frame(kDt);
+    ++seen.ran;
+    seen.down.push_back(in.pointerWentDown());
+    seen.held.push_back(in.pointerHeld());
+    seen.released.push_back(in.pointerReleased());
+    seen.position.push_back(in.pointerPosition());
+  }
+  return seen;
+}
+
+TEST(ScriptPlayer, EventsApplyOnTheFirstFrameStartingAtOrAfterTheirTime) {
+  // Frame n starts at (n - 1) / 60 s: 0.5 s is exactly the start of frame 31, 0.51 s falls
+  // inside frame 31 and so waits for frame 32.
+  Frames f = Play("0 down 10 10\n0.5 move 20 20\n0.51 up\n", 40);
+  EXPECT_TRUE(f.down[0]);
+  EXPECT_EQ(f.position[29], (engine::Vec2{10, 790}));
+  EXPECT_EQ(f.position[30], (engine::Vec2{20, 780}));
+  EXPECT_TRUE(f.held[30]);
+  EXPECT_TRUE(f.released[31]);
+  EXPECT_FALSE(f.held[31]);
+}
+
+TEST(ScriptPlayer, EventsOfOneFrameApplyInFileOrder) {
+  Frames f = Play("0.1 down 10 10\n0.1 up\n0.1 move 30 30\n", 10);
+  EXPECT_TRUE(f.down[6] && f.released[6]);
+  EXPECT_EQ(f.position[6], (engine::Vec2{30, 770}));
+}
+
+TEST(ScriptPlayer, QuitEndsTheRunBeforeItsFrame) { EXPECT_EQ(Play("0.1 quit\n", 100).ran, 6); }
+
+TEST(ScriptPlayer, TapPressesOnTheLocatedPointAndReleasesNextFrame) {
+  RunHooks hooks;
+  hooks.locate = [](engine::World&, std::string_view name) -> std::optional<engine::Vec2> {
+    if (name == "Play") return engine::Vec2{640, 100};  // engine pixels, from the bottom
+    return std::nullopt;
+  };
+  engine::Log::ClearCapture();
+  Frames f = Play("0 tap Play\n0.5 tap Missing\n", 40, hooks);
+  EXPECT_TRUE(f.down[0] && f.held[0]);
+  EXPECT_EQ(f.position[0], (engine::Vec2{640, 100}));
+  EXPECT_TRUE(f.released[1]);
+  EXPECT_FALSE(f.down[30]);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "tap: cannot locate 'Missing'"));
+}
+
+TEST(ScriptPlayer, WithoutARendererTapsAndScreenshotsOnlyLog) {
+  engine::Log::ClearCapture();
+  Frames f = Play("0 tap Play\n0 screenshot a.png\n", 3);
+  EXPECT_FALSE(f.down[0]);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "tap: cannot locate 'Play'"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "screenshots need a renderer"));
+}
+
+TEST(ScriptPlayer, ScreenshotHookGetsThePathAtItsTime) {
+  RunHooks hooks;
+  std::vector<std::pair<std::string, uint64_t>> shots;
+  hooks.screenshot = [&shots](engine::World& w, const std::filesystem::path& p) {
+    shots.emplace_back(p.string(), w.time().frameCount());
+  };
+  Play("0.5 screenshot s.png\n", 40, hooks);
+  // Taken before frame 31 runs: the picture of frame 30, which ends at 0.5 s.
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0], (std::pair<std::string, uint64_t>{"s.png", 30}));
+}
+
+TEST(ScriptPlayer, DumpWritesTheSceneTreeAsJson) {
+  apptest::ScratchDir dir;
+  std::filesystem::path file = dir / "out/state.json";
+  ScriptEvent dump;
+  dump.action = ScriptAction::Dump;
+  dump.text = file.string();
+  ScriptPlayer player({dump});
+  engine::World world;
+  world.CreateObject("Goal").tag = "Net";
+  auto& in = world.AddSystem(std::make_unique<engine::InputSystem>());
+  EXPECT_TRUE(player.ApplyDue(0, world, in));
+  EXPECT_TRUE(player.finished());
+  nlohmann::json written = nlohmann::json::parse(apptest::ReadText(file));
+  EXPECT_EQ(written, world.Dump());
+  EXPECT_NE(written.dump().find("\"Goal\""), std::string::npos);
+}
+
+TEST(ScriptPlayer, AddedEventsKeepTimeOrderAfterEqualTimes) {
+  RunHooks hooks;
+  std::vector<std::string> order;
+  hooks.screenshot = [&order](engine::World&, const std::filesystem::path& p) {
+    order.push_back(p.string());
+  };
+  InputScript parsed = ParseInputScript("0.2 screenshot b\n0.4 screenshot d\n", "t.txt");
+  ScriptPlayer player(parsed.events, hooks);
+  ScriptEvent c;
+  c.action = ScriptAction::Screenshot;
+  c.time = 0.2;
+  c.text = "c";
+  player.Add(c);
+  c.time = 0.1;
+  c.text = "a";
+  player.Add(c);
+  engine::World world;
+  auto& in = world.AddSystem(std::make_unique<engine::InputSystem>());
+  EXPECT_TRUE(player.ApplyDue(1, world, in));
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace app
