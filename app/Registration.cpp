@@ -1,13 +1,89 @@
 #include "app/Registration.h"
 
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/TweenTypes.h"
+
 namespace app {
 
-// Each module adds its registration call here as it lands (render, ui, physics, game...), so
-// scene files can name every type the build has.
-void RegisterAllTypes() {}
+// Every module's component types, so scene files can name every type the build has. Engine
+// modules first: game types may take over their fields.
+void RegisterAllTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Global();
+  engine::RegisterPhysicsTypes(types);
+  engine::RegisterRenderTypes(types);
+  engine::RegisterAudioTypes(types);
+  engine::RegisterTweenTypes(types);
+  engine::RegisterPlatformTypes(types);
+}
 
-// The rendering module plugs its window and offscreen display, tap targets and screenshots in
-// here; until then a run draws nothing and window runs are refused.
-RunHooks DefaultRunHooks() { return {}; }
+namespace {
+
+// The systems after input, in the order their phases must run: physics steps in FixedUpdate;
+// tweens advance in LateUpdate; drawing comes last.
+bool AttachEngine(engine::World& world, const DisplaySettings& display, std::string& error) {
+  world.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  world.AddSystem(std::make_unique<engine::AudioSystem>());
+  world.AddSystem(std::make_unique<engine::TweenSystem>());
+
+  engine::RenderConfig config;
+  config.offscreen = display.headless;
+  config.width = display.width;
+  config.height = display.height;
+  auto render = engine::RenderSystem::Create(config, &error);
+  if (!render) return false;
+  engine::ScreenSize size = render->size();
+  engine::Screen::SetSize(size.width, size.height);
+  world.AddSystem(std::move(render));
+  // A headless run must never start a browser; a window run opens addresses for real.
+  engine::Application::SetLaunchUrls(!display.headless);
+  return true;
+}
+
+void OnWindowEvent(engine::World& world, const SDL_Event& event) {
+  auto* render = world.GetSystem<engine::RenderSystem>();
+  if (!render) return;
+  render->HandleEvent(event);
+  engine::ScreenSize size = render->size();
+  engine::Screen::SetSize(size.width, size.height);
+}
+
+// A scene object's centre on screen, through the main camera.
+std::optional<engine::Vec2> LocateSceneObject(engine::World& world, std::string_view name) {
+  engine::Object* object = world.Find(name);
+  engine::Camera* camera = engine::Camera::Main(world);
+  if (!object || !camera) return std::nullopt;
+  return camera->WorldToScreenPoint(object->transform().position()).xy();
+}
+
+void Screenshot(engine::World& world, const std::filesystem::path& file) {
+  if (auto* render = world.GetSystem<engine::RenderSystem>()) render->Screenshot(file);
+}
+
+}  // namespace
+
+RunHooks DefaultRunHooks() {
+  RunHooks hooks;
+  hooks.attachDisplay = AttachEngine;
+  hooks.windowEvent = OnWindowEvent;
+  hooks.locate = LocateSceneObject;
+  hooks.screenshot = Screenshot;
+  return hooks;
+}
 
 }  // namespace app

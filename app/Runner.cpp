@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 
 namespace app {
@@ -198,7 +199,7 @@ void Runner::HeadlessLoop(engine::World& world, engine::InputSystem& input) {
   // the very end still apply (a dump at the last moment sees the final state).
   for (int64_t k = 0;; ++k) {
     if (!player_.ApplyDue(static_cast<double>(k) * dt, world, input)) break;
-    if (k >= total) break;
+    if (k >= total || engine::Application::quitRequested()) break;
     world.Frame(dt);
   }
   engine::Log::Info("headless run ended after " + std::to_string(world.time().frameCount()) +
@@ -215,7 +216,9 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
       if (hooks_.windowEvent) hooks_.windowEvent(world, event);
       input.Feed(event);
     }
-    if (!running || !player_.ApplyDue(world.time().unscaledTime(), world, input)) break;
+    if (!running || engine::Application::quitRequested() ||
+        !player_.ApplyDue(world.time().unscaledTime(), world, input))
+      break;
     if (options_.frames && static_cast<int64_t>(world.time().frameCount()) >= *options_.frames)
       break;
     if (options_.seconds && world.time().unscaledTime() >= *options_.seconds) break;
