@@ -55,7 +55,8 @@ bool FieldTraits<Vec3>::Read(const nlohmann::json& j, Vec3& out, FieldReader& r)
 
 bool FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, FieldReader& r) {
   if (j.is_string()) {
-    if (!ParseHexColor(j.get<std::string>(), out)) return r.Fail("expected \"#rrggbb\" or \"#rrggbbaa\"");
+    if (!ParseHexColor(j.get<std::string>(), out))
+      return r.Fail("expected \"#rrggbb\" or \"#rrggbbaa\"");
     return true;
   }
   float c[4] = {1, 1, 1, 1};

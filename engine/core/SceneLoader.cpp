@@ -85,7 +85,9 @@ class Builder : public FieldReader {
     for (const std::string& key : files_.back().path) path += "/" + key;
     return path;
   }
-  void Push(std::string key) override { files_.back().path.push_back(PointerToken(std::move(key))); }
+  void Push(std::string key) override {
+    files_.back().path.push_back(PointerToken(std::move(key)));
+  }
   void Pop() override { files_.back().path.pop_back(); }
   void DeferObject(std::string objectPath, std::function<std::string(Object&)> bind) override {
     if (field_) pending_[*field_].push_back(deferred_.size());
@@ -107,12 +109,18 @@ class Builder : public FieldReader {
  private:
   using FieldKey = std::pair<const Component*, const FieldInfo*>;
 
+  // Fail, for the builders of objects.
+  Object* Refuse(std::string problem) {
+    Fail(std::move(problem));
+    return nullptr;
+  }
   std::string Where() const {
     const std::string path = Path();
     return path.empty() ? files_.back().label : files_.back().label + ": " + path;
   }
   // Runs `step` with `key` pushed onto the JSON path.
-  template <class F> auto At(const std::string& key, F&& step) {
+  template <class F>
+  auto At(const std::string& key, F&& step) {
     Push(key);
     auto result = step();
     Pop();
@@ -147,7 +155,8 @@ class Builder : public FieldReader {
 bool Builder::BuildScene(const json& scene) {
   if (!scene.is_object()) return Fail("expected {\"objects\": [...]}");
   for (const auto& [key, value] : scene.items())
-    if (key != "objects" && !IsComment(key)) return At(key, [&] { return Fail("unknown key " + Quoted(key)); });
+    if (key != "objects" && !IsComment(key))
+      return At(key, [&] { return Fail("unknown key " + Quoted(key)); });
   if (!scene.contains("objects")) return Fail("a scene needs \"objects\"");
   const json& objects = scene["objects"];
   Push("objects");
@@ -161,13 +170,13 @@ bool Builder::BuildScene(const json& scene) {
 }
 
 Object* Builder::BuildObject(const json& j, Object* parent) {
-  if (!j.is_object()) return Fail("expected an object"), nullptr;
-  if (depth_ >= kMaxDepth) return Fail("objects nest too deeply"), nullptr;
+  if (!j.is_object()) return Refuse("expected an object");
+  if (depth_ >= kMaxDepth) return Refuse("objects nest too deeply");
   if (j.contains("template")) return PlaceTemplate(j, parent);
   std::string name = "Object";
   if (j.contains("name")) {
     const json& n = j["name"];
-    if (!n.is_string()) return At("name", [&] { return Fail("expected a string"); }), nullptr;
+    if (!n.is_string()) return At("name", [&] { return Refuse("expected a string"); });
     name = n.get<std::string>();
   }
   Object& o = world_.CreateStagedObject(name, parent);
@@ -180,10 +189,8 @@ Object* Builder::BuildObject(const json& j, Object* parent) {
 
 Object* Builder::PlaceTemplate(const json& j, Object* parent) {
   const json& name = j["template"];
-  if (!name.is_string())
-    return At("template", [&] { return Fail("expected a template name"); }), nullptr;
-  Object* root =
-      At("template", [&] { return BuildTemplateCopy(name.get<std::string>(), parent); });
+  if (!name.is_string()) return At("template", [&] { return Refuse("expected a template name"); });
+  Object* root = At("template", [&] { return BuildTemplateCopy(name.get<std::string>(), parent); });
   if (!root) return nullptr;
   // The placement's own keys change the copy's root; "overrides" reach into it by path.
   ++depth_;
@@ -195,11 +202,11 @@ Object* Builder::PlaceTemplate(const json& j, Object* parent) {
 }
 
 Object* Builder::BuildTemplateCopy(const std::string& name, Object* parent) {
-  if (!Content::IsValidName(name)) return Fail("bad template name " + Quoted(name)), nullptr;
+  if (!Content::IsValidName(name)) return Refuse("bad template name " + Quoted(name));
   auto file = content().Find("templates", name, {".json"});
-  if (!file) return Fail("no template named " + Quoted(name)), nullptr;
+  if (!file) return Refuse("no template named " + Quoted(name));
   if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
-    return Fail("template " + Quoted(name) + " places itself"), nullptr;
+    return Refuse("template " + Quoted(name) + " places itself");
   std::string problem;
   const json* source = world_.templates().Get(name, problem);
   if (!source) {
@@ -223,6 +230,7 @@ bool Builder::ApplyOverrides(Object& root, const json& overrides) {
   // Every target is found before any override renames or adds objects.
   std::vector<std::pair<std::string, Object*>> targets;
   for (const auto& [path, change] : overrides.items()) {
+    if (IsComment(path)) continue;
     Object* target = path.empty() || path == "." ? &root : root.FindChild(path);
     if (!target)
       return At(path, [&] { return Fail("the template has no object " + Quoted(path)); });
@@ -242,11 +250,11 @@ bool Builder::ApplyOverrides(Object& root, const json& overrides) {
 bool Builder::ApplyKeys(Object& o, const json& j, bool merge, bool placement) {
   // A fixed order, whatever the file's: the object's own values, then its components, then
   // its children, so that creation order (and so update order) follows the file.
-  static const char* const kKeys[] = {"name",  "tag",   "layer",      "active",  "position",
+  static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                       "rotation", "scale", "components", "children"};
   for (const auto& [key, value] : j.items()) {
-    const bool known = std::any_of(std::begin(kKeys), std::end(kKeys),
-                                   [&](const char* k) { return key == k; });
+    const bool known =
+        std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
     const bool placementKey = placement && (key == "template" || key == "overrides");
     if (!known && !placementKey && !IsComment(key))
       return At(key, [&] { return Fail("unknown key " + Quoted(key)); });
@@ -294,13 +302,13 @@ bool Builder::ApplyComponent(Object& o, const json& entry, bool merge) {
   if (!entry.is_object()) return Fail("expected {\"type\": ...}");
   if (!entry.contains("type")) return Fail("a component needs a \"type\"");
   const json& typeName = entry["type"];
-  const TypeInfo* type = typeName.is_string()
-                             ? TypeRegistry::Global().Find(typeName.get<std::string>())
-                             : nullptr;
+  const TypeInfo* type =
+      typeName.is_string() ? TypeRegistry::Global().Find(typeName.get<std::string>()) : nullptr;
   if (!type) {
     return At("type", [&] {
-      return Fail(typeName.is_string() ? "unknown component type " + Quoted(typeName.get<std::string>())
-                                       : std::string("expected a component type name"));
+      return Fail(typeName.is_string()
+                      ? "unknown component type " + Quoted(typeName.get<std::string>())
+                      : std::string("expected a component type name"));
     });
   }
   bool found = true;
@@ -333,8 +341,8 @@ Component* Builder::MergeTarget(Object& o, const TypeInfo& type, const json& ent
   ok = At("index", [&] {
     if (!index.is_number_unsigned()) return Fail("expected a whole number from 0");
     if (index.get<size_t>() >= same.size())
-      return Fail(Quoted(ObjectPath(o)) + " has " + std::to_string(same.size()) + " " +
-                  type.name + " component(s)");
+      return Fail(Quoted(ObjectPath(o)) + " has " + std::to_string(same.size()) + " " + type.name +
+                  " component(s)");
     return true;
   });
   return ok ? same[index.get<size_t>()] : nullptr;

@@ -16,6 +16,9 @@
 // "children".
 // Object references in fields are paths from the file's roots ("Rig/BallPoint"); inside a
 // template, paths are from the template's root object's children, and "" is the root itself.
+// A placed template's own keys ("name", "position", "components", ...) change the copy's root as
+// an override of "" would. Keys starting with "//" are comments. Errors name the JSON path as a
+// JSON pointer ("/objects/2/components/0/speed"; "/" and "~" in keys are written "~1" and "~0").
 #include <filesystem>
 #include <map>
 #include <memory>

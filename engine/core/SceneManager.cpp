@@ -52,8 +52,8 @@ void NotifySceneLoaded(const World& world) {
       c->OnSceneLoaded();
     } catch (const std::exception& e) {
       const std::string type = c->type() ? c->type()->name : typeid(*c).name();
-      Log::Error("OnSceneLoaded of " + type + " on \"" + c->object().name + "\" threw: " +
-                 e.what());
+      Log::Error("OnSceneLoaded of " + type + " on \"" + c->object().name +
+                 "\" threw: " + e.what());
     }
   }
 }

@@ -91,8 +91,8 @@ class SceneLoader : public kstest::WorldTest {
   Object& Named(std::string_view path) {
     const size_t slash = path.find('/');
     Object* root = world().Find(path.substr(0, slash));
-    Object* o = root && slash != std::string_view::npos ? root->FindChild(path.substr(slash + 1))
-                                                        : root;
+    Object* o =
+        root && slash != std::string_view::npos ? root->FindChild(path.substr(slash + 1)) : root;
     if (!o) throw std::runtime_error("no object " + std::string(path));
     return *o;
   }
@@ -172,6 +172,26 @@ TEST_F(SceneLoader, OneTemplatePlacedTwiceWithDifferentOverrides) {
   EXPECT_FLOAT_EQ(Named("Rig2").transform().position().x, 5);
 }
 
+// The placement's own keys change the copy's root first, then "overrides" do: the last value of
+// a field is the one kept, references included.
+TEST_F(SceneLoader, LaterValueOfTheSameFieldWins) {
+  const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{
+      "template": "LevelRig", "name": "Rig",
+      "components": [{"type": "Mover", "speed": 2, "target": "Rig/Net", "waypoints": ["Rig/Net"]}],
+      "overrides": {".": {"components": [
+        {"type": "Mover", "target": null, "waypoints": ["Rig/BallPoint", "Rig", "Rig/Net", "Rig"]}
+      ]}}
+    }]})");
+  engine::BuildResult built = engine::SceneLoader(world()).BuildScene(scene, "Placed.json");
+  ASSERT_TRUE(built.ok()) << built.error;
+  auto* mover = built.roots.at(0)->GetComponent<Mover>();
+  EXPECT_FLOAT_EQ(mover->speed, 2);
+  EXPECT_EQ(PathOf(mover->target), "(none)") << "the earlier reference does not land later";
+  EXPECT_EQ(PathsOf(mover->waypoints),
+            (std::vector<std::string>{"Rig/BallPoint", "Rig", "Rig/Net", "Rig"}));
+  EXPECT_EQ(built.roots.at(0)->GetComponents<Mover>().size(), 1u) << "changed, not added";
+}
+
 TEST_F(SceneLoader, InstantiatedCopiesAreNamedAfterTheTemplateAndWake) {
   Object* first = world().Instantiate("Ball");
   Object& parent = world().CreateObject("Spawner");
@@ -244,7 +264,7 @@ TEST_F(BrokenSceneFile, IsRefusedWithFilePathAndProblemAndTheSceneStays) {
   struct Case {
     const char* what;
     std::string text;
-    std::string where;  // "<JSON path>: <problem>", after the scene file's name
+    std::string where;      // "<JSON path>: <problem>", after the scene file's name
     std::string file = "";  // a template file the problem is in, when not the scene
   };
   const std::string hook = R"({"name": "Early", "components": [{"type": "HookRecorder"}]}, )";
@@ -256,13 +276,17 @@ TEST_F(BrokenSceneFile, IsRefusedWithFilePathAndProblemAndTheSceneStays) {
        "/objects/1/components/0/type: unknown component type 'Teleporter'"},
       {"unknown field", R"({"objects": [{"components": [{"type": "Mover", "sped": 2}]}]})",
        "/objects/0/components/0/sped: Mover has no field 'sped'"},
-      {"wrong type", R"({"objects": [)" + hook + R"({"components": [{"type": "Mover", "speed": "fast"}]}]})",
+      {"wrong type",
+       R"({"objects": [)" + hook + R"({"components": [{"type": "Mover", "speed": "fast"}]}]})",
        "/objects/1/components/0/speed: expected a number"},
       {"wrong vector", R"({"objects": [{"components": [{"type": "Mover", "direction": [1]}]}]})",
        "/objects/0/components/0/direction: expected [x, y]"},
-      {"list item", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "waypoints": ["A", 3]}]}]})",
+      {"list item",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "waypoints": ["A", 3]}]}]})",
        "/objects/0/components/0/waypoints/1: expected an object path or null"},
-      {"reference to nothing", R"({"objects": [)" + hook + R"({"name": "A", "children": [{"components": [{"type": "Mover", "target": "A/Nowhere"}]}]}]})",
+      {"reference to nothing",
+       R"({"objects": [)" + hook +
+           R"({"name": "A", "children": [{"components": [{"type": "Mover", "target": "A/Nowhere"}]}]}]})",
        "/objects/1/children/0/components/0/target: no object at 'A/Nowhere'"},
       {"missing template", R"({"objects": [{"template": "Ghost"}]})",
        "/objects/0/template: no template named 'Ghost'"},
@@ -270,9 +294,11 @@ TEST_F(BrokenSceneFile, IsRefusedWithFilePathAndProblemAndTheSceneStays) {
        "/objects/0/template: bad template name '../x'"},
       {"template path", R"({"objects": [{"template": "a/b"}]})",
        "/objects/0/template: bad template name 'a/b'"},
-      {"missing override target", R"({"objects": [{"template": "LevelRig", "overrides": {"Nets/Left": {}}}]})",
+      {"missing override target",
+       R"({"objects": [{"template": "LevelRig", "overrides": {"Nets/Left": {}}}]})",
        "/objects/0/overrides/Nets~1Left: the template has no object 'Nets/Left'"},
-      {"override index", R"({"objects": [{"template": "LevelRig", "overrides": {"Net": {"components": [{"type": "Goal", "index": 2}]}}}]})",
+      {"override index",
+       R"({"objects": [{"template": "LevelRig", "overrides": {"Net": {"components": [{"type": "Goal", "index": 2}]}}}]})",
        "/objects/0/overrides/Net/components/0/index: 'LevelRig/Net' has 2 Goal component(s)"},
       {"unknown object key", R"({"objects": [{"name": "A", "colour": [1, 0, 0]}]})",
        "/objects/0/colour: unknown key 'colour'"},

@@ -18,7 +18,6 @@ using engine::Handle;
 using engine::Log;
 using engine::LogLevel;
 using engine::Object;
-using engine::SceneManager;
 using kstest::HookRecorder;
 using Journal = std::vector<std::string>;
 
@@ -26,7 +25,7 @@ namespace {
 
 const std::filesystem::path kCore = std::filesystem::path(KS_FIXTURES_DIR) / "core";
 
-class Scenes : public kstest::WorldTest {
+class SceneManager : public kstest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
@@ -37,11 +36,11 @@ class Scenes : public kstest::WorldTest {
     config.contentRoot = kCore;
     return config;
   }
-  SceneManager& scenes() { return world().scenes(); }
+  engine::SceneManager& scenes() { return world().scenes(); }
   static Journal& journal() { return HookRecorder::Journal(); }
 };
 
-TEST_F(Scenes, BuildListKeepsTheFileOrder) {
+TEST_F(SceneManager, BuildListKeepsTheFileOrder) {
   EXPECT_EQ(scenes().buildList(), (std::vector<std::string>{"Menu", "Level1", "Level2"}));
   EXPECT_EQ(scenes().IndexOf("Level2"), 2);
   EXPECT_EQ(scenes().IndexOf("Level61"), std::nullopt);
@@ -50,23 +49,24 @@ TEST_F(Scenes, BuildListKeepsTheFileOrder) {
 }
 
 // Each request is made while "Menu" is shown and the frame then ends.
-TEST_F(Scenes, RequestsByNameNumberAndReloadTakeEffectAtTheEndOfTheFrame) {
+TEST_F(SceneManager, RequestsByNameNumberAndReloadTakeEffectAtTheEndOfTheFrame) {
   struct Case {
     const char* what;
-    std::function<bool(SceneManager&)> request;
+    std::function<bool(engine::SceneManager&)> request;
     bool accepted;
     std::string shownAfter;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"by name", [](SceneManager& s) { return s.LoadScene("Level2"); }, true, "Level2", ""},
-      {"by number", [](SceneManager& s) { return s.LoadScene(2); }, true, "Level2", ""},
-      {"reload", [](SceneManager& s) { return s.ReloadScene(); }, true, "Menu", ""},
-      {"unknown name", [](SceneManager& s) { return s.LoadScene("Level61"); }, false, "Menu",
-       "LoadScene: scene 'Level61' is not in the build list"},
-      {"number past the end", [](SceneManager& s) { return s.LoadScene(3); }, false, "Menu",
+      {"by name", [](engine::SceneManager& s) { return s.LoadScene("Level2"); }, true, "Level2",
+       ""},
+      {"by number", [](engine::SceneManager& s) { return s.LoadScene(2); }, true, "Level2", ""},
+      {"reload", [](engine::SceneManager& s) { return s.ReloadScene(); }, true, "Menu", ""},
+      {"unknown name", [](engine::SceneManager& s) { return s.LoadScene("Level61"); }, false,
+       "Menu", "LoadScene: scene 'Level61' is not in the build list"},
+      {"number past the end", [](engine::SceneManager& s) { return s.LoadScene(3); }, false, "Menu",
        "LoadScene: scene number 3 is not in the build list (it holds 3 scenes)"},
-      {"negative number", [](SceneManager& s) { return s.LoadScene(-1); }, false, "Menu",
+      {"negative number", [](engine::SceneManager& s) { return s.LoadScene(-1); }, false, "Menu",
        "LoadScene: scene number -1 is not in the build list (it holds 3 scenes)"},
   };
   for (const Case& c : cases) {
@@ -91,13 +91,13 @@ TEST_F(Scenes, RequestsByNameNumberAndReloadTakeEffectAtTheEndOfTheFrame) {
   }
 }
 
-TEST_F(Scenes, ReloadBeforeAnySceneIsRefused) {
+TEST_F(SceneManager, ReloadBeforeAnySceneIsRefused) {
   EXPECT_FALSE(scenes().ReloadScene());
   EXPECT_FALSE(scenes().HasPendingLoad());
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "ReloadScene: no scene has been loaded yet"));
 }
 
-TEST_F(Scenes, NewObjectsWakeThenHearOfTheLoadThenStartNextFrame) {
+TEST_F(SceneManager, NewObjectsWakeThenHearOfTheLoadThenStartNextFrame) {
   ASSERT_TRUE(scenes().LoadNow("Menu"));
   Frames(1);
   journal().clear();
@@ -119,7 +119,7 @@ TEST_F(Scenes, NewObjectsWakeThenHearOfTheLoadThenStartNextFrame) {
   EXPECT_EQ(journal(), (Journal{"Board.Start", "Pin.Start"}));
 }
 
-TEST_F(Scenes, SurvivorsStayAcrossLoadsAndHearOfEachOne) {
+TEST_F(SceneManager, SurvivorsStayAcrossLoadsAndHearOfEachOne) {
   ASSERT_TRUE(scenes().LoadNow("Menu"));
   Object* music = world().Find("Music");
   ASSERT_NE(music, nullptr);
@@ -144,7 +144,7 @@ TEST_F(Scenes, SurvivorsStayAcrossLoadsAndHearOfEachOne) {
   EXPECT_EQ(world().FindAllWithTag("Untagged").size(), 4u);
 }
 
-TEST_F(Scenes, UnknownOrMissingSceneChangesNothing) {
+TEST_F(SceneManager, UnknownOrMissingSceneChangesNothing) {
   ASSERT_TRUE(scenes().LoadNow("Menu"));
   const size_t count = world().objects().size();
   struct Case {

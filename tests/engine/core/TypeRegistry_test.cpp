@@ -19,7 +19,6 @@ using engine::Log;
 using engine::LogLevel;
 using engine::Object;
 using engine::TypeInfo;
-using engine::TypeRegistry;
 using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
@@ -80,7 +79,7 @@ class Gadget : public engine::Component {
 
 void RegisterTypes() {
   static const bool registered = [] {
-    TypeRegistry& r = TypeRegistry::Global();
+    engine::TypeRegistry& r = engine::TypeRegistry::Global();
     r.Register<Counter>("Counter");
     r.Register<LoudCounter>("LoudCounter");
     r.Register<Button>("Button");
@@ -90,7 +89,7 @@ void RegisterTypes() {
   (void)registered;
 }
 
-class Types : public kstest::WorldTest {
+class TypeRegistry : public kstest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
@@ -110,20 +109,27 @@ class Types : public kstest::WorldTest {
   }
 };
 
-TEST_F(Types, RegistrationDeclaresFieldsAndOperationsUnderTheirNames) {
-  const TypeInfo* gadget = TypeRegistry::Global().Find("Gadget");
+TEST_F(TypeRegistry, RegistrationDeclaresFieldsAndOperationsUnderTheirNames) {
+  const TypeInfo* gadget = engine::TypeRegistry::Global().Find("Gadget");
   ASSERT_NE(gadget, nullptr);
-  EXPECT_EQ(TypeRegistry::Global().Of<Gadget>(), gadget);
+  EXPECT_EQ(engine::TypeRegistry::Global().Of<Gadget>(), gadget);
   std::vector<std::pair<std::string, std::string>> fields;
   for (const auto& f : gadget->fields) fields.emplace_back(f.name, f.typeName);
-  EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
-                        {"on", "bool"}, {"count", "int"}, {"weight", "number"},
-                        {"span", "number"}, {"label", "string"}, {"size", "vec2"},
-                        {"offset", "vec3"}, {"tint", "color"}, {"anchor", "object"},
-                        {"counter", "component"}, {"steps", "list of int"},
-                        {"path", "list of object"}, {"action", "binding"}}));
+  EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{{"on", "bool"},
+                                                                      {"count", "int"},
+                                                                      {"weight", "number"},
+                                                                      {"span", "number"},
+                                                                      {"label", "string"},
+                                                                      {"size", "vec2"},
+                                                                      {"offset", "vec3"},
+                                                                      {"tint", "color"},
+                                                                      {"anchor", "object"},
+                                                                      {"counter", "component"},
+                                                                      {"steps", "list of int"},
+                                                                      {"path", "list of object"},
+                                                                      {"action", "binding"}}));
 
-  const TypeInfo* loud = TypeRegistry::Global().Find("LoudCounter");
+  const TypeInfo* loud = engine::TypeRegistry::Global().Find("LoudCounter");
   ASSERT_NE(loud, nullptr);
   EXPECT_NE(loud->FindField("total"), nullptr) << "fields of the base type come along";
   EXPECT_NE(loud->FindField("volume"), nullptr);
@@ -132,17 +138,17 @@ TEST_F(Types, RegistrationDeclaresFieldsAndOperationsUnderTheirNames) {
   EXPECT_FALSE(loud->FindOperation("Reset")->takesInt);
   EXPECT_EQ(loud->FindOperation("Explode"), nullptr);
 
-  auto made = TypeRegistry::Global().Create("LoudCounter");
+  auto made = engine::TypeRegistry::Global().Create("LoudCounter");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->type(), loud);
   EXPECT_NE(dynamic_cast<LoudCounter*>(made.get()), nullptr);
-  EXPECT_EQ(TypeRegistry::Global().Create("Teleporter"), nullptr);
+  EXPECT_EQ(engine::TypeRegistry::Global().Create("Teleporter"), nullptr);
 }
 
-TEST_F(Types, RegisteringANameAgainReplacesItWhileLiveComponentsKeepTheirType) {
+TEST_F(TypeRegistry, RegisteringANameAgainReplacesItWhileLiveComponentsKeepTheirType) {
   struct First : engine::Component {};
   struct Second : engine::Component {};
-  TypeRegistry& registry = TypeRegistry::Global();
+  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   registry.Register<First>("Swapped");
   Object& holder = world().CreateObject("Holder");
   engine::Component* live = holder.AttachComponent(registry.Create("Swapped"));
@@ -154,7 +160,7 @@ TEST_F(Types, RegisteringANameAgainReplacesItWhileLiveComponentsKeepTheirType) {
 }
 
 // Each case sets one field of a Gadget; a good value is read back as the dump writes it.
-TEST_F(Types, EachKindOfFieldReadsItsFormsAndRefusesOthers) {
+TEST_F(TypeRegistry, EachKindOfFieldReadsItsFormsAndRefusesOthers) {
   struct Case {
     std::string field;
     json value;
@@ -194,7 +200,8 @@ TEST_F(Types, EachKindOfFieldReadsItsFormsAndRefusesOthers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field + " = " + c.value.dump());
-    BuildResult built = Build({{"name", "G"}, {"components", {{{"type", "Gadget"}, {c.field, c.value}}}}});
+    BuildResult built =
+        Build({{"name", "G"}, {"components", {{{"type", "Gadget"}, {c.field, c.value}}}}});
     if (c.problem.empty()) {
       ASSERT_TRUE(built.ok()) << built.error;
       auto* gadget = built.roots.back()->GetComponent<Gadget>();
@@ -207,7 +214,7 @@ TEST_F(Types, EachKindOfFieldReadsItsFormsAndRefusesOthers) {
 }
 
 // Each case binds a Button's click to the counter on "Anchor" and clicks it once.
-TEST_F(Types, BindingsAreCheckedAtLoadAndCallTheirOperation) {
+TEST_F(TypeRegistry, BindingsAreCheckedAtLoadAndCallTheirOperation) {
   struct Case {
     const char* what;
     json binding;
@@ -218,12 +225,21 @@ TEST_F(Types, BindingsAreCheckedAtLoadAndCallTheirOperation) {
   const std::vector<Case> cases = {
       {"with an argument",
        {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Add"}, {"argument", 5}},
-       "", 5, 0},
-      {"without one", {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Reset"}},
-       "", 0, 1},
-      {"component left out", {{"target", "Anchor"}, {"operation", "Add"}, {"argument", 2}}, "", 2,
+       "",
+       5,
        0},
-      {"unknown type", {{"target", "Anchor"}, {"component", "Scoreboard"}, {"operation", "Add"}},
+      {"without one",
+       {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Reset"}},
+       "",
+       0,
+       1},
+      {"component left out",
+       {{"target", "Anchor"}, {"operation", "Add"}, {"argument", 2}},
+       "",
+       2,
+       0},
+      {"unknown type",
+       {{"target", "Anchor"}, {"component", "Scoreboard"}, {"operation", "Add"}},
        "/component: unknown component type 'Scoreboard'"},
       {"unknown operation",
        {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Explode"}},
@@ -231,23 +247,27 @@ TEST_F(Types, BindingsAreCheckedAtLoadAndCallTheirOperation) {
       {"argument not taken",
        {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Reset"}, {"argument", 1}},
        ": Counter.Reset takes no argument"},
-      {"argument missing", {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Add"}},
+      {"argument missing",
+       {{"target", "Anchor"}, {"component", "Counter"}, {"operation", "Add"}},
        ": Counter.Add needs a whole number \"argument\""},
-      {"argument missing, type left out", {{"target", "Anchor"}, {"operation", "Add"}},
+      {"argument missing, type left out",
+       {{"target", "Anchor"}, {"operation", "Add"}},
        "/target: Counter.Add needs a whole number \"argument\""},
-      {"no such operation on the target", {{"target", "Plain"}, {"operation", "Reset"}},
+      {"no such operation on the target",
+       {{"target", "Plain"}, {"operation", "Reset"}},
        "/target: 'Plain' has no component with operation 'Reset'"},
       {"component missing on the target",
        {{"target", "Plain"}, {"component", "Counter"}, {"operation", "Reset"}},
        "/target: 'Plain' has no Counter component"},
-      {"target missing", {{"target", "Nowhere"}, {"operation", "Reset"}},
+      {"target missing",
+       {{"target", "Nowhere"}, {"operation", "Reset"}},
        "/target: no object at 'Nowhere'"},
       {"operation left out", {{"target", "Anchor"}}, ": a binding needs an \"operation\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BuildResult built = Build(
-        {{"name", "Button"}, {"components", {{{"type", "Button"}, {"onClick", c.binding}}}}});
+    BuildResult built =
+        Build({{"name", "Button"}, {"components", {{{"type", "Button"}, {"onClick", c.binding}}}}});
     if (!c.problem.empty()) {
       EXPECT_EQ(built.error, "Test.json: /objects/2/components/0/onClick" + c.problem);
       continue;
@@ -262,12 +282,13 @@ TEST_F(Types, BindingsAreCheckedAtLoadAndCallTheirOperation) {
   }
 }
 
-TEST_F(Types, BindingWhoseTargetOrOperationIsGoneWarns) {
+TEST_F(TypeRegistry, BindingWhoseTargetOrOperationIsGoneWarns) {
   Object& target = world().CreateObject("Score");
   target.AddComponent<Counter>();
   const Binding missing{&target, "", "Explode", std::nullopt};
   EXPECT_FALSE(missing.Invoke());
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'Score' has no component with operation 'Explode'"));
+  EXPECT_TRUE(
+      Log::Contains(LogLevel::Warning, "'Score' has no component with operation 'Explode'"));
 
   const Binding reset{&target, "Counter", "Reset", std::nullopt};
   world().Destroy(target);
@@ -287,11 +308,11 @@ json AsSceneObject(const json& dumped) {
   }
   json children = json::array();
   for (const json& child : dumped["children"]) children.push_back(AsSceneObject(child));
-  return {{"name", dumped["name"]}, {"tag", dumped["tag"]},        {"layer", dumped["layer"]},
+  return {{"name", dumped["name"]},     {"tag", dumped["tag"]},     {"layer", dumped["layer"]},
           {"active", dumped["active"]}, {"components", components}, {"children", children}};
 }
 
-TEST_F(Types, DumpedFieldsLoadBackToTheSameScene) {
+TEST_F(TypeRegistry, DumpedFieldsLoadBackToTheSameScene) {
   const json gadget = {{"type", "Gadget"},
                        {"on", true},
                        {"count", 7},
