@@ -1,0 +1,199 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/B2Convert.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextColliderId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+float ShapeFrame::RadiusScale() const { return std::max(std::abs(scale.x), std::abs(scale.y)); }
+
+Collider2D::Collider2D() : id_(NextColliderId()) {}
+
+Collider2D::~Collider2D() { Release(); }
+
+Collider2D* Collider2D::Of(const b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+PhysicsSystem* Collider2D::system() const { return system_.Get(); }
+
+void Collider2D::Awake() {
+  PhysicsSystem& physics = PhysicsSystem::Of(world());
+  system_ = &physics;
+  physics.Add(*this);
+}
+
+void Collider2D::OnEnable() { Sync(); }
+
+void Collider2D::OnDisable() {
+  if (!system()) return;
+  ReleaseFixtures();
+  ownBody_.Destroy();
+}
+
+void Collider2D::OnDestroy() { Release(); }
+
+void Collider2D::Release() {
+  PhysicsSystem* physics = system();
+  if (!physics) {
+    ForgetBodies();
+    return;
+  }
+  physics->Remove(*this);
+  physics->filter().Forget(id_);
+  ReleaseFixtures();
+  ownBody_.Destroy();
+  system_.Reset();
+}
+
+void Collider2D::ForgetBodies() {
+  fixtures_.clear();
+  builtOn_ = nullptr;
+  builtOnRb_ = false;
+  builtRb_.Reset();
+  ownBody_.Forget();
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  PhysicsSystem* physics = system();
+  return physics ? physics->FindRigidbody(object()) : nullptr;
+}
+
+bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+  for (const b2Fixture* f : fixtures_)
+    if (f->TestPoint(ToB2(worldPoint))) return true;
+  return false;
+}
+
+Collider2D::Material Collider2D::CurrentMaterial() const {
+  return {isTrigger, std::max(friction, 0.0f), std::max(bounciness, 0.0f), std::max(density, 0.0f)};
+}
+
+bool Collider2D::ShouldSimulate() const { return isActiveAndEnabled(); }
+
+void Collider2D::Sync() {
+  PhysicsSystem* physics = system();
+  if (!physics) return;
+  if (!ShouldSimulate()) {
+    ReleaseFixtures();
+    ownBody_.Destroy();
+    return;
+  }
+  Rigidbody2D* rb = physics->FindRigidbody(object());
+  b2Body* target = TargetBody(rb);
+  ShapeFrame frame = FrameIn(rb ? rb->object() : object());
+  if (NeedsRebuild(rb, target, frame))
+    Rebuild(rb, target, frame);
+  else if (CurrentMaterial() != builtMaterial_)
+    UpdateMaterial();
+}
+
+b2Body* Collider2D::TargetBody(Rigidbody2D* rb) {
+  if (rb) {
+    if (ownBody_) {
+      ReleaseFixtures();
+      ownBody_.Destroy();
+    }
+    return rb->body();
+  }
+  if (!ownBody_)
+    ownBody_.Create(system()->box2d(), object(), b2BodyDef{});
+  else
+    ownBody_.PushIfMoved();
+  return ownBody_.body();
+}
+
+ShapeFrame Collider2D::FrameIn(const Object& bodyObject) const {
+  // Composed from local values rather than world poses: the same local layout gives the same
+  // frame to the last bit every step, so a spinning body does not rebuild its child shapes.
+  Vec2 pos;
+  float rot = 0;
+  Vec2 scale{1, 1};
+  for (const Object* o = &object(); o && o != &bodyObject; o = o->transform().parent()) {
+    const Transform& t = o->transform();
+    Vec2 s = t.localScale.xy();
+    pos = t.localPosition.xy() + Rotate({pos.x * s.x, pos.y * s.y}, t.localRotation);
+    rot += t.localRotation;
+    scale = {scale.x * s.x, scale.y * s.y};
+  }
+  Vec2 bodyScale = bodyObject.transform().lossyScale().xy();
+  return {{pos.x * bodyScale.x, pos.y * bodyScale.y},
+          rot,
+          {scale.x * bodyScale.x, scale.y * bodyScale.y}};
+}
+
+bool Collider2D::NeedsRebuild(Rigidbody2D* rb, b2Body* target, const ShapeFrame& frame) const {
+  bool moved = builtOn_ != target || builtOnRb_ != (rb != nullptr) || builtRb_.Get() != rb;
+  return moved || frame != builtFrame_ || offset != builtOffset_ || ShapeChanged();
+}
+
+void Collider2D::Rebuild(Rigidbody2D* rb, b2Body* target, const ShapeFrame& frame) {
+  ReleaseFixtures();
+  Material m = CurrentMaterial();
+  b2FixtureDef def;
+  def.friction = m.friction;
+  def.restitution = m.bounciness;
+  def.density = m.density;
+  def.isSensor = m.isTrigger;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  BuildFixtures(*target, def, frame);
+  builtOn_ = target;
+  builtOnRb_ = rb != nullptr;
+  builtRb_ = rb;
+  builtFrame_ = frame;
+  builtOffset_ = offset;
+  builtMaterial_ = m;
+  RememberShape();
+  if (rb) rb->ApplyMass();
+}
+
+void Collider2D::AddFixture(b2Body& body, const b2FixtureDef& def, const b2Shape& shape) {
+  b2FixtureDef d = def;
+  d.shape = &shape;
+  fixtures_.push_back(body.CreateFixture(&d));
+}
+
+void Collider2D::UpdateMaterial() {
+  Material now = CurrentMaterial();
+  for (b2Fixture* f : fixtures_) {
+    f->SetFriction(now.friction);
+    f->SetRestitution(now.bounciness);
+    f->SetSensor(now.isTrigger);
+    f->SetDensity(now.density);
+  }
+  bool densityChanged = now.density != builtMaterial_.density;
+  builtMaterial_ = now;
+  if (densityChanged && builtOnRb_)
+    if (Rigidbody2D* rb = builtRb_.Get()) rb->ApplyMass();
+}
+
+void Collider2D::ReleaseFixtures() {
+  bool had = !fixtures_.empty();
+  for (b2Fixture* f : fixtures_) builtOn_->DestroyFixture(f);
+  fixtures_.clear();
+  if (had && builtOnRb_)
+    if (Rigidbody2D* rb = builtRb_.Get()) rb->ApplyMass();
+  builtOn_ = nullptr;
+  builtOnRb_ = false;
+  builtRb_.Reset();
+}
+
+void Collider2D::ForgetFixture(b2Fixture* fixture) { std::erase(fixtures_, fixture); }
+
+}  // namespace engine
