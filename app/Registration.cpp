@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/rope/RopeTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
 
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   engine::RegisterAudioTypes(types);
   engine::RegisterTweenTypes(types);
   engine::RegisterPlatformTypes(types);
+  engine::RegisterRopeTypes(types);
 }
 
 namespace {

@@ -1,0 +1,14 @@
+#include "engine/rope/RopeTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeLink.h"
+
+namespace engine {
+
+void RegisterRopeTypes(TypeRegistry& registry) {
+  registry.Register<Rope>("Rope");
+  registry.Register<RopeLink>("RopeLink");
+}
+
+}  // namespace engine
