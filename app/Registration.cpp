@@ -13,12 +13,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformTypes.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/AnimationTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/rope/RopeTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/video/VideoTypes.h"
 
 namespace app {
 
@@ -28,6 +30,8 @@ void RegisterAllTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Global();
   engine::RegisterPhysicsTypes(types);
   engine::RegisterRenderTypes(types);
+  engine::RegisterAnimationTypes(types);
+  engine::RegisterVideoTypes(types);
   engine::RegisterAudioTypes(types);
   engine::RegisterTweenTypes(types);
   engine::RegisterPlatformTypes(types);
