@@ -14,12 +14,14 @@
 #include "engine/platform/PlatformTypes.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/AnimationTypes.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/rope/RopeTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/ScreenLocator.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 
 namespace app {
@@ -36,13 +38,16 @@ void RegisterAllTypes() {
   engine::RegisterTweenTypes(types);
   engine::RegisterPlatformTypes(types);
   engine::RegisterRopeTypes(types);
+  engine::RegisterUiTypes(types);
 }
 
 namespace {
 
-// The systems after input, in the order their phases must run: physics steps in FixedUpdate;
-// tweens advance in LateUpdate; drawing comes last.
+// The systems after input, in the order their phases must run: the UI sees each press right after
+// input and before any game code; physics steps in FixedUpdate; tweens advance in LateUpdate;
+// drawing comes last.
 bool AttachEngine(engine::World& world, const DisplaySettings& display, std::string& error) {
+  world.AddSystem(std::make_unique<engine::UiSystem>());
   world.AddSystem(std::make_unique<engine::PhysicsSystem>());
   world.AddSystem(std::make_unique<engine::AudioSystem>());
   world.AddSystem(std::make_unique<engine::TweenSystem>());
@@ -69,14 +74,6 @@ void OnWindowEvent(engine::World& world, const SDL_Event& event) {
   engine::Screen::SetSize(size.width, size.height);
 }
 
-// A scene object's centre on screen, through the main camera.
-std::optional<engine::Vec2> LocateSceneObject(engine::World& world, std::string_view name) {
-  engine::Object* object = world.Find(name);
-  engine::Camera* camera = engine::Camera::Main(world);
-  if (!object || !camera) return std::nullopt;
-  return camera->WorldToScreenPoint(object->transform().position()).xy();
-}
-
 void Screenshot(engine::World& world, const std::filesystem::path& file) {
   if (auto* render = world.GetSystem<engine::RenderSystem>()) render->Screenshot(file);
 }
@@ -87,7 +84,7 @@ RunHooks DefaultRunHooks() {
   RunHooks hooks;
   hooks.attachDisplay = AttachEngine;
   hooks.windowEvent = OnWindowEvent;
-  hooks.locate = LocateSceneObject;
+  hooks.locate = engine::LocateInEnginePixels;
   hooks.screenshot = Screenshot;
   return hooks;
 }

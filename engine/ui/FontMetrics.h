@@ -1,0 +1,33 @@
+#pragma once
+// Measures text in the fonts the text cache draws with (DejaVu Sans, regular and bold), so that
+// UI text can be broken into lines that fit its rect before it is drawn.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class FontMetrics {
+ public:
+  FontMetrics();
+  ~FontMetrics();
+  FontMetrics(const FontMetrics&) = delete;
+  FontMetrics& operator=(const FontMetrics&) = delete;
+
+  /// Width in pixels of one line of text at `pixelSize` pixels per em; 0 without the font.
+  int LineWidth(const std::string& line, int pixelSize, bool bold);
+  /// The text with line breaks between words so that no line is wider than `maxWidth` pixels;
+  /// a word wider than that on its own keeps a line to itself. Breaks already there are kept.
+  std::string Wrap(const std::string& text, int pixelSize, bool bold, float maxWidth);
+
+ private:
+  TTF_Font* Font(int pixelSize, bool bold);
+  std::string WrapParagraph(const std::string& paragraph, TTF_Font* font, float maxWidth);
+
+  bool ready_ = false;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+}  // namespace engine

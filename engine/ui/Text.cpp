@@ -1,0 +1,80 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/TextCache.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+namespace {
+
+TextAlignment LineAlignment(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      return TextAlignment::Center;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      return TextAlignment::Right;
+    default:
+      return TextAlignment::Left;
+  }
+}
+
+// Where a block of `size` pixels goes inside the rect for the alignment.
+UiRect Place(const UiRect& rect, Vec2 size, TextAnchor anchor) {
+  Vec2 fraction = TextMesh::AnchorPoint(anchor);  // of the block, from its bottom left
+  float x = rect.x0 + fraction.x * (rect.width() - size.x);
+  float y = rect.y0 + fraction.y * (rect.height() - size.y);
+  return {x, y, x + size.x, y + size.y};
+}
+
+}  // namespace
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+  ReflectGraphic(t);
+  t.Field("text", &Text::text);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("alignment", &Text::alignment);
+  t.Field("bold", &Text::bold);
+  t.Field("wrap", &Text::wrap);
+  t.Field("outline", &Text::outline);
+  t.Field("outlineColor", &Text::outlineColor);
+  t.Field("outlineWidth", &Text::outlineWidth);
+}
+
+int Text::PixelSize(const UiElement& element) const {
+  return int(std::lround(float(fontSize) * std::fabs(element.frame.PixelsPerUnit().y)));
+}
+
+void Text::Draw(UiPainter& painter, const UiElement& element) {
+  Color tint = DrawColor();
+  int pixels = PixelSize(element);
+  if (text.empty() || pixels < 1 || tint.a <= 0) return;
+  std::string lines =
+      wrap ? painter.fonts().Wrap(text, pixels, bold, element.screen.width()) : text;
+  const TextTexture* drawn = painter.texts().Get(lines, pixels, bold, LineAlignment(alignment));
+  if (!drawn) return;
+  // The cache never rasterises past its largest size; bigger text is that picture scaled up.
+  float grow = float(pixels) / float(std::clamp(pixels, 1, TextCache::kMaxPixelSize));
+  Vec2 size{drawn->width * grow, drawn->height * grow};
+  UiRect at = Place(element.screen, size, alignment);
+  if (outline) {
+    float reach = std::max(1.0f, std::round(outlineWidth * element.frame.PixelsPerUnit().y));
+    Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a};
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (dx == 0 && dy == 0) continue;
+        Vec2 d{dx * reach, dy * reach};
+        painter.DrawTexture(drawn->texture, nullptr,
+                            {at.x0 + d.x, at.y0 + d.y, at.x1 + d.x, at.y1 + d.y}, ring);
+      }
+  }
+  painter.DrawTexture(drawn->texture, nullptr, at, tint);
+}
+
+}  // namespace engine

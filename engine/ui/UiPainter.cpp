@@ -1,0 +1,73 @@
+#include "engine/ui/UiPainter.h"
+
+#include <cmath>
+
+#include "engine/render/DrawContext.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float channel) { return Uint8(std::lround(Clamp01(channel) * 255)); }
+
+}  // namespace
+
+UiPainter::UiPainter(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
+                     FontMetrics& fonts, int targetHeight)
+    : renderer_(renderer),
+      textures_(textures),
+      texts_(texts),
+      fonts_(fonts),
+      targetHeight_(targetHeight) {}
+
+SDL_FRect UiPainter::ToTarget(const UiRect& screen) const {
+  float left = std::round(screen.x0), right = std::round(screen.x1);
+  float top = std::round(targetHeight_ - screen.y1), bottom = std::round(targetHeight_ - screen.y0);
+  return {left, top, right - left, bottom - top};
+}
+
+Vec2 UiPainter::ToTarget(Vec2 screen) const { return {screen.x, targetHeight_ - screen.y}; }
+
+void UiPainter::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const UiRect& screen,
+                            Color tint) {
+  SDL_FRect dst = ToTarget(screen);
+  if (!texture || dst.w <= 0 || dst.h <= 0) return;
+  SetTint(texture, tint);
+  SDL_RenderCopyF(renderer_, texture, src, &dst);
+}
+
+void UiPainter::DrawSpans(SDL_Texture* texture, int texelHeight, const std::vector<TextureSpan>& xs,
+                          const std::vector<TextureSpan>& ys, Color tint) {
+  for (const TextureSpan& y : ys)
+    for (const TextureSpan& x : xs) {
+      // Rows count from the texture's bottom here and from its top in SDL.
+      SDL_Rect src{x.srcFrom, texelHeight - y.srcTo, x.srcTo - x.srcFrom, y.srcTo - y.srcFrom};
+      DrawTexture(texture, &src, {x.from, y.from, x.to, y.to}, tint);
+    }
+}
+
+void UiPainter::DrawFan(SDL_Texture* texture, const UiRect& textureRect,
+                        const std::vector<Vec2>& fan, Color tint) {
+  if (!texture || fan.size() < 3 || textureRect.width() <= 0 || textureRect.height() <= 0) return;
+  // The tint goes into the vertex colours; the texture itself is left untinted.
+  SetTint(texture, Color{1, 1, 1, 1});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(fan.size());
+  for (Vec2 p : fan) {
+    Vec2 at = ToTarget(p);
+    float u = (p.x - textureRect.x0) / textureRect.width();
+    float v = (textureRect.y1 - p.y) / textureRect.height();
+    vertices.push_back({{at.x, at.y}, color, {u, v}});
+  }
+  std::vector<int> indices;
+  for (size_t i = 1; i + 1 < fan.size(); ++i) {
+    indices.push_back(0);
+    indices.push_back(int(i));
+    indices.push_back(int(i + 1));
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),
+                     int(indices.size()));
+}
+
+}  // namespace engine
