@@ -1,0 +1,166 @@
+#include "game/level/GameManager.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Object.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/ads/AdController.h"
+#include "game/common/Keys.h"
+#include "game/common/Progress.h"
+
+namespace game {
+
+bool GameManager::globalStop = false;
+engine::Handle<GameManager> GameManager::Instance;
+
+namespace {
+
+const bool kStaticReset = [] {
+  engine::StaticState::OnReset([] {
+    GameManager::globalStop = false;
+    GameManager::Instance.Reset();
+  });
+  return true;
+}();
+
+void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+void SetActive(const engine::Handle<engine::Object>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void Hide(const engine::Handle<engine::Text>& label) {
+  if (label) label->object().SetActive(false);
+}
+
+// The throws a level gets by its global number; nothing for numbers past the last level.
+std::optional<int> ThrowsForLevel(int level) {
+  if (level <= 9) return 14;
+  if (level == 10) return 6;
+  if (level <= 19) return 10;
+  if (level <= 60) return 6;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+  t.Field("pauseBtn", &GameManager::pauseBtn);
+  t.Field("ballCountText", &GameManager::ballCountText);
+  t.Field("scoreCount", &GameManager::scoreCount);
+  t.Field("levelCount", &GameManager::levelCount);
+  t.Field("LevelCompletePage", &GameManager::LevelCompletePage);
+  t.Field("LevelFailPage", &GameManager::LevelFailPage);
+  t.Field("PausePage", &GameManager::PausePage);
+  t.Field("ratePage", &GameManager::ratePage);
+  t.Field("noOfBallToThrough", &GameManager::noOfBallToThrough);
+  t.Field("TimerImage", &GameManager::TimerImage);
+  t.Operation("ShowBanner", &GameManager::ShowBanner);
+  t.Operation("SetNoOfBalls", &GameManager::SetNoOfBalls);
+  t.Operation("CheckScore", &GameManager::CheckScore);
+  t.Operation("SetScore", &GameManager::SetScore);
+  t.Operation("DeductBall", &GameManager::DeductBall);
+  t.Operation("ShowPausePage", &GameManager::ShowPausePage);
+  t.Operation("HideGUIStuff", &GameManager::HideGUIStuff);
+  t.Operation("HidePausePage", &GameManager::HidePausePage);
+  t.Operation("ButtonClick", &GameManager::ButtonClick);
+  t.Operation("CheckModes", &GameManager::CheckModes);
+}
+
+// Before any Start of the scene runs, so every other component can already reach the level.
+void GameManager::Awake() { Instance = this; }
+
+void GameManager::Start() {
+  Invoke("ShowBanner", 0.5);
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  if (prefs) Progress(*prefs).ResetScore();
+  SetText(scoreCount, "Score :0");
+  SetText(ballCountText, std::to_string(noOfBallToThrough));
+  // A "SelectMode" that names no world leaves the label the scene drew.
+  if (prefs) {
+    if (std::optional<int> level = Progress(*prefs).PlayedLevel())
+      SetText(levelCount, "Level :" + std::to_string(*level));
+  }
+  SetActive(LevelCompletePage, false);
+}
+
+void GameManager::ShowBanner() {
+  if (AdController* ads = AdController::Present()) ads->ShowBannerAd();
+}
+
+void GameManager::SetNoOfBalls() {
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  const int level = prefs ? prefs->GetInt(keys::kLevel) : 0;
+  if (std::optional<int> throws = ThrowsForLevel(level)) noOfBallToThrough = *throws;
+}
+
+void GameManager::CheckScore() {
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  const int score = prefs ? prefs->GetInt(keys::kScore) : 0;
+  SetText(scoreCount, "Score" + std::to_string(score));
+}
+
+void GameManager::SetScore(int val) {
+  if (engine::Prefs* prefs = engine::Prefs::Instance()) Progress(*prefs).AddScore(val);
+  CheckScore();
+}
+
+void GameManager::DeductBall() {
+  --noOfBallToThrough;
+  SetText(ballCountText, std::to_string(noOfBallToThrough));
+  // Exactly zero: a level that starts with no throws runs negative and never fails.
+  if (noOfBallToThrough == 0) LevelFailed(0.25f);
+}
+
+void GameManager::LevelFailed(float val) { StartSequence(FailSequence(val)); }
+
+void GameManager::LevelCompelete(float /*val*/) {
+  // A second goal while the first celebration is still up neither cheers nor celebrates again.
+  if (!world().Find("Goal(Clone)")) {
+    PlaySound("bggoal");
+    world().Instantiate("Goal");
+  }
+  StartSequence(CompleteSequence());
+}
+
+engine::Task GameManager::FailSequence(float delay) {
+  co_await engine::Wait(delay);
+  PlaySound("fail");
+  SetActive(LevelFailPage, true);
+  HideGUIStuff();
+}
+
+engine::Task GameManager::CompleteSequence() {
+  co_await engine::Wait(3.0);
+  PlaySound("levelcompleteBg");
+  SetActive(LevelCompletePage, true);
+  HideGUIStuff();
+}
+
+void GameManager::ShowPausePage() {
+  if (AdController* ads = AdController::Present()) ads->ShowInterstitialAd();
+  SetActive(PausePage, true);
+  world().time().SetTimeScale(0);
+}
+
+void GameManager::HideGUIStuff() {
+  SetActive(pauseBtn, false);
+  Hide(ballCountText);
+  Hide(scoreCount);
+  Hide(levelCount);
+}
+
+// Sounds of the level are heard where the listener is: at the main camera.
+void GameManager::PlaySound(const std::string& clipName) {
+  const engine::Object* camera = world().FindWithTag("MainCamera");
+  const engine::Vec3 at = camera ? camera->transform().position() : engine::Vec3{};
+  engine::AudioSystem::PlayClipAtPoint(world(), clipName, at);
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+// The ad facade: every request reaches the manager when one is present and is dropped when not;
+// the unit identifier of each format comes from the set the switch selects; the facade outlives
+// scene loads and asks for the app-open ad when the game comes back.
+#include "game/ads/AdController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/ads/AdmobManager.h"
+#include "game/ads/AdsTypes.h"
+#include "game/ads/CallBacksController.h"
+#include "tests/support/WorldTest.h"
+
+namespace {
+
+using game::AdController;
+using game::AdFormat;
+using game::AdmobManager;
+using Requests = std::vector<std::string>;
+
+// Writes each request it gets into the log, so one list shows requests and log lines in order.
+class LoggingManager : public AdmobManager {
+ public:
+  void LoadInterstitialAd() override { Note("LoadInterstitialAd"); }
+  void ShowInterstitialAd() override { Note("ShowInterstitialAd"); }
+  void LoadRewardAd() override { Note("LoadRewardAd"); }
+  void ShowRewardAd() override { Note("ShowRewardAd"); }
+  void LoadRewardedInterstitialAd() override { Note("LoadRewardedInterstitialAd"); }
+  void ShowRewardedInterstitialAd() override { Note("ShowRewardedInterstitialAd"); }
+  void LoadAppOpenAd() override { Note("LoadAppOpenAd"); }
+  void ShowAppOpenAd() override { Note("ShowAppOpenAd"); }
+  void LoadBannerAd() override { Note("LoadBannerAd"); }
+  void ShowBanner() override { Note("ShowBanner"); }
+  void HideBannerAd() override { Note("HideBannerAd"); }
+  void DestroyBannerAd() override { Note("DestroyBannerAd"); }
+  void LoadMediumBannerAd() override { Note("LoadMediumBannerAd"); }
+  void ShowMediumBanner() override { Note("ShowMediumBanner"); }
+  void HideMediumBannerAd() override { Note("HideMediumBannerAd"); }
+  void DestroyMediumBannerAd() override { Note("DestroyMediumBannerAd"); }
+  void ShowTopRightBanner() override { Note("ShowTopRightBanner"); }
+  void HideTopRightBannerAd() override { Note("HideTopRightBannerAd"); }
+  void RequestAdaptiveBanner() override { Note("RequestAdaptiveBanner"); }
+  void HideAdaptiveBanner() override { Note("HideAdaptiveBanner"); }
+  void DestroyAdaptiveBanner() override { Note("DestroyAdaptiveBanner"); }
+  void LoadCollapsiveBannerAd() override { Note("LoadCollapsiveBannerAd"); }
+
+ private:
+  void Note(const char* request) { engine::Log::Info(std::string("manager ") + request); }
+};
+
+Requests LogLines() {
+  Requests lines;
+  for (const engine::LogEntry& e : engine::Log::Captured()) lines.push_back(e.text);
+  return lines;
+}
+
+class AdControllerTest : public kstest::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    static const bool registered = [] {
+      game::RegisterAdsTypes(engine::TypeRegistry::Global());
+      return true;
+    }();
+    (void)registered;
+    engine::Object& ads = world().CreateObject("AdController");
+    facade_ = ads.AddComponent<AdController>();
+    world().RunPendingStarts();
+  }
+
+  // A manager in the scene that holds the facade, started as the scene starts it.
+  LoggingManager& AddManager() {
+    auto* manager = world().CreateObject("AdmobManager").AddComponent<LoggingManager>();
+    world().RunPendingStarts();
+    return *manager;
+  }
+
+  // The facade operation as a scene control reaches it: by name.
+  void Call(const std::string& operation, int argument = 0) {
+    const engine::OperationInfo* op = facade_->type()->FindOperation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    op->call(*facade_, argument);
+  }
+
+  AdController* facade_ = nullptr;
+};
+
+struct Forwarding {
+  std::string facade;
+  std::string manager;
+};
+const std::vector<Forwarding> kForwarding = {
+    {"LoadInterstitialAd", "LoadInterstitialAd"},
+    {"ShowInterstitialAd", "ShowInterstitialAd"},
+    {"LoadRewardlAd", "LoadRewardAd"},
+    {"ShowRewardAd", "ShowRewardAd"},
+    {"LoadRewardedInterstitialAd", "LoadRewardedInterstitialAd"},
+    {"ShowRewardedInterstitialAd", "ShowRewardedInterstitialAd"},
+    {"RequestAppOpen", "LoadAppOpenAd"},
+    {"ShowAppOpen", "ShowAppOpenAd"},
+    {"LoadBannerAd", "LoadBannerAd"},
+    {"ShowBannerAd", "ShowBanner"},
+    {"HideBannerAd", "HideBannerAd"},
+    {"DestroyBannerAd", "DestroyBannerAd"},
+    {"LoadMediumBannerAd", "LoadMediumBannerAd"},
+    {"ShowMediumBannerAd", "ShowMediumBanner"},
+    {"HideMediumBannerAd", "HideMediumBannerAd"},
+    {"DestroyMediumBannerAd", "DestroyMediumBannerAd"},
+    {"ShowTopRightBannerAd", "ShowTopRightBanner"},
+    {"HideTopRightBannerAd", "HideTopRightBannerAd"},
+    {"LoadAdaptiveBannerAd", "RequestAdaptiveBanner"},
+    {"HideAdaptiveBannerAd", "HideAdaptiveBanner"},
+    {"DestroyAdaptiveBannerAd", "DestroyAdaptiveBanner"},
+    {"LoadCollapsibleBannerAd", "LoadCollapsiveBannerAd"},
+};
+
+TEST_F(AdControllerTest, EachRequestReachesExactlyOneManagerOperation) {
+  AddManager();
+  for (const Forwarding& f : kForwarding) {
+    SCOPED_TRACE(f.facade);
+    engine::Log::ClearCapture();
+    Call(f.facade);
+    EXPECT_EQ(LogLines(), Requests{"manager " + f.manager});
+  }
+}
+
+TEST_F(AdControllerTest, RequestsWithoutAManagerAreDroppedSilently) {
+  struct Case {
+    std::string what;
+    std::function<void(engine::World&)> prepare;
+  };
+  const std::vector<Case> cases = {
+      {"no manager ever", [](engine::World&) {}},
+      {"manager being destroyed", [this](engine::World& w) { w.Destroy(AddManager().object()); }},
+      {"manager gone",
+       [this](engine::World& w) {
+         w.Destroy(AddManager().object());
+         w.FlushDestroyed();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare(world());
+    engine::Log::ClearCapture();
+    for (const Forwarding& f : kForwarding) Call(f.facade, 3);
+    EXPECT_TRUE(LogLines().empty());
+    EXPECT_EQ(facade_->rewardType, 3) << "the reward type is kept all the same";
+    facade_->rewardType = 0;
+  }
+  // A dropped request is not kept for a manager that comes later.
+  AddManager();
+  Frames(3);
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(AdControllerTest, ALaterManagerTakesTheRequests) {
+  AddManager().object().name = "first";
+  LoggingManager& second = AddManager();
+  EXPECT_EQ(AdmobManager::instance.Get(), &second);
+  engine::Log::ClearCapture();
+  facade_->ShowBannerAd();
+  EXPECT_EQ(LogLines(), Requests{"manager ShowBanner"});
+}
+
+TEST_F(AdControllerTest, ComingBackAsksForTheAppOpenAdBeforeLogging) {
+  AddManager();
+  engine::Log::ClearCapture();
+  world().SetApplicationPaused(true);
+  EXPECT_EQ(LogLines(), Requests{"On Application Pause True"});
+  engine::Log::ClearCapture();
+  world().SetApplicationPaused(false);
+  EXPECT_EQ(LogLines(), (Requests{"manager ShowAppOpenAd", "On Application Pause False"}));
+}
+
+TEST_F(AdControllerTest, UnitIdComesFromTheSelectedSetAtTheMomentItIsRead) {
+  struct Case {
+    AdFormat format;
+    std::string AdController::*live;
+    std::string AdController::*test;
+  };
+  const std::vector<Case> cases = {
+      {AdFormat::AppOpen, &AdController::appOpenId, &AdController::appOpenTestId},
+      {AdFormat::Interstitial, &AdController::adMobInterstitialId,
+       &AdController::adMobInterstitialTestId},
+      {AdFormat::RewardedInterstitial, &AdController::adMobRewardedInterstitialId,
+       &AdController::adMobRewardedInterstitialTestId},
+      {AdFormat::Rewarded, &AdController::adMobRewardId, &AdController::adMobRewardTestId},
+      {AdFormat::Banner, &AdController::adMobBannerId, &AdController::adMobBannerTestId},
+      {AdFormat::MediumBanner, &AdController::adMobMediumBannerId,
+       &AdController::adMobMediumBannerTestId},
+      {AdFormat::AdaptiveBanner, &AdController::adMobAdaptiveBannerId,
+       &AdController::adMobAdaptiveBannerTestId},
+      {AdFormat::TopRightBanner, &AdController::adMobTopRightBannerId,
+       &AdController::adMobTopRightBannerTestId},
+      {AdFormat::CollapsibleBanner, &AdController::adMobCollapsibleBannerId,
+       &AdController::adMobCollapsibleBannerTestId},
+      {AdFormat::Native, &AdController::nativeAdId, &AdController::nativeAdTestId},
+  };
+  AdController& ads = *facade_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ads.*c.test);
+    EXPECT_EQ(ads.*c.live, ads.*c.test) << "out of the box both sets are the public test units";
+    EXPECT_EQ((ads.*c.test).rfind("ca-app-pub-3940256099942544/", 0), 0u);
+    ads.*c.live = "live " + ads.*c.live;
+    ads.useTestAds = true;
+    EXPECT_EQ(ads.UnitId(c.format), ads.*c.test);
+    ads.useTestAds = false;
+    EXPECT_EQ(ads.UnitId(c.format), ads.*c.live);
+  }
+}
+
+TEST_F(AdControllerTest, FacadeOutlivesSceneLoadsAndTheRewardReceiverDoesNot) {
+  engine::Object& receiver = world().CreateObject("CallBacksController");
+  receiver.AddComponent<game::CallBacksController>();
+  world().RunPendingStarts();
+  EXPECT_EQ(AdController::instance.Get(), facade_);
+  EXPECT_NE(game::CallBacksController::instance.Get(), nullptr);
+
+  world().ClearSceneObjects();
+  EXPECT_EQ(AdController::Present(), facade_);
+  EXPECT_EQ(game::CallBacksController::instance.Get(), nullptr);
+}
+
+}  // namespace
