@@ -23,6 +23,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
+#include "game/ads/AdsTypes.h"
+#include "game/level/BookkeepingTypes.h"
 
 namespace app {
 
@@ -39,6 +41,8 @@ void RegisterAllTypes() {
   engine::RegisterPlatformTypes(types);
   engine::RegisterRopeTypes(types);
   engine::RegisterUiTypes(types);
+  game::RegisterAdsTypes(types);
+  game::RegisterBookkeepingTypes(types);
 }
 
 namespace {
