@@ -25,6 +25,7 @@
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/level/BookkeepingTypes.h"
+#include "game/level/CameraTypes.h"
 
 namespace app {
 
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes(types);
   game::RegisterAdsTypes(types);
   game::RegisterBookkeepingTypes(types);
+  game::RegisterCameraTypes(types);
 }
 
 namespace {

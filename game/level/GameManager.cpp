@@ -120,26 +120,22 @@ void GameManager::DeductBall() {
 
 void GameManager::LevelFailed(float val) { StartSequence(FailSequence(val)); }
 
-void GameManager::LevelCompelete(float /*val*/) {
+engine::Task GameManager::LevelCompelete(float /*val*/) {
   // A second goal while the first celebration is still up neither cheers nor celebrates again.
   if (!world().Find("Goal(Clone)")) {
     PlaySound("bggoal");
     world().Instantiate("Goal");
   }
-  StartSequence(CompleteSequence());
+  co_await engine::Wait(3.0);
+  PlaySound("levelcompleteBg");
+  SetActive(LevelCompletePage, true);
+  HideGUIStuff();
 }
 
 engine::Task GameManager::FailSequence(float delay) {
   co_await engine::Wait(delay);
   PlaySound("fail");
   SetActive(LevelFailPage, true);
-  HideGUIStuff();
-}
-
-engine::Task GameManager::CompleteSequence() {
-  co_await engine::Wait(3.0);
-  PlaySound("levelcompleteBg");
-  SetActive(LevelCompletePage, true);
   HideGUIStuff();
 }
 

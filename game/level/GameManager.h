@@ -50,8 +50,9 @@ class GameManager : public engine::Component {
   void DeductBall();
   /// Starts the level-failed ending after `val` seconds of game time.
   void LevelFailed(float val);
-  /// Starts the level-complete ending; the argument is ignored, the delays are fixed.
-  void LevelCompelete(float val);
+  /// The level-complete ending, as a sequence for its caller to host (the goal net hosts it, so
+  /// it runs on after the ball is gone); the argument is ignored, the delays are fixed.
+  engine::Task LevelCompelete(float val);
   /// The pause button: interstitial, pause page, time frozen.
   void ShowPausePage();
   /// Hides the pause button and the three counters once a result page is up.
@@ -63,7 +64,6 @@ class GameManager : public engine::Component {
 
  private:
   engine::Task FailSequence(float delay);
-  engine::Task CompleteSequence();
   void PlaySound(const std::string& clipName);
 };
 

@@ -11,14 +11,9 @@ namespace game {
 
 namespace {
 
-// The completion runs on the net, so it carries on after the ball that started it is gone. The
-// level manager may offer it as a sequence to host, or start it on itself.
-template <class Level>
-void StartCompletion(engine::Component& net, Level& level) {
-  if constexpr (std::is_same_v<decltype(level.LevelCompelete(0.0f)), engine::Task>)
-    net.StartSequence(level.LevelCompelete(0));
-  else
-    level.LevelCompelete(0);
+// The completion runs on the net, so it carries on after the ball that started it is gone.
+void StartCompletion(engine::Component& net, GameManager& level) {
+  net.StartSequence(level.LevelCompelete(0));
 }
 
 }  // namespace

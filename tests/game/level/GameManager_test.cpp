@@ -123,9 +123,9 @@ TEST_F(GameManagerTest, ThrowBandsByStoredLevel) {
 TEST_F(GameManagerTest, TwoGoalsCloseTogetherCelebrateOnceAndCompleteTwice) {
   GameManager& level = MakeLevel(1);
   Frames(1);
-  level.LevelCompelete(0);
+  level.StartSequence(level.LevelCompelete(0));
   Seconds(0.5);
-  level.LevelCompelete(0);
+  level.StartSequence(level.LevelCompelete(0));
   EXPECT_EQ(played(), Clips{"bggoal"});
   int goals = 0;
   for (const auto& o : world().objects()) goals += o->name == "Goal(Clone)" && !o->destroyed();
