@@ -25,7 +25,9 @@
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/level/BookkeepingTypes.h"
+#include "game/gadgets/GadgetTypes.h"
 #include "game/level/CameraTypes.h"
+#include "game/level/LauncherTypes.h"
 
 namespace app {
 
@@ -45,6 +47,8 @@ void RegisterAllTypes() {
   game::RegisterAdsTypes(types);
   game::RegisterBookkeepingTypes(types);
   game::RegisterCameraTypes(types);
+  game::RegisterLauncherTypes(types);
+  game::RegisterGadgetTypes(types);
 }
 
 namespace {

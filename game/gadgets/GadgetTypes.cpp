@@ -1,0 +1,13 @@
+#include "game/gadgets/GadgetTypes.h"
+
+#include "game/gadgets/OnCollisionObjDAct.h"
+#include "game/gadgets/OnMessageDeActivator.h"
+
+namespace game {
+
+void RegisterGadgetTypes(engine::TypeRegistry& registry) {
+  registry.Register<OnMessageDeActivator>("OnMessageDeActivator");
+  registry.Register<OnCollisionObjDAct>("OnCollisionObjDAct");
+}
+
+}  // namespace game

@@ -1,0 +1,390 @@
+#include "game/level/BallSoccer.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gadgets/OnCollisionObjDAct.h"
+#include "game/level/CameraManager.h"
+#include "game/level/DotSlider.h"
+#include "game/level/GameManager.h"
+#include "game/level/ImageTimer.h"
+#include "game/level/MyPlayerSoccer.h"
+#include "game/level/SoccerBallMan.h"
+#include "game/level/TrajectoryPreview.h"
+
+namespace game {
+
+using engine::Handle;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr double kArmingPause = 0.01;
+constexpr double kReArmDelay = 0.55;
+constexpr float kBallGravityScale = 0.5f;
+constexpr float kBallDepth = 1;
+constexpr float kMaxArrowLength = 1.5f;
+constexpr float kSwapDistance = 5;
+constexpr double kReBaseDelay = 0.1;
+constexpr double kReBaseResume = 0.2;
+
+bool ActiveInScene(const Handle<Object>& object) { return object && object->activeInHierarchy(); }
+
+void SetActive(const Handle<Object>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+CameraManager* MainCameraManager(engine::World& world) {
+  Object* camera = world.FindWithTag("MainCamera");
+  return camera ? camera->GetComponent<CameraManager>() : nullptr;
+}
+
+void Kick(const Handle<Object>& figure) {
+  if (figure) figure->SendMessage("StartAnimation");
+}
+
+Vec3 MainCameraPosition(engine::World& world) {
+  Object* camera = world.FindWithTag("MainCamera");
+  return camera ? camera->transform().position() : Vec3{};
+}
+
+// The z a template gives its root, so the arrow sits at the dots' depth.
+float TemplateDepth(engine::World& world, const std::string& templateName) {
+  std::string error;
+  const nlohmann::json* data = world.templates().Get(templateName, error);
+  if (!data || !data->contains("position")) return 0;
+  const nlohmann::json& position = (*data)["position"];
+  if (!position.is_array() || position.size() < 3 || !position[2].is_number()) return 0;
+  return position[2].get<float>();
+}
+
+void HidePlane(Object& dot) {
+  if (Object* plane = dot.FindChild("plane"))
+    if (auto* mesh = plane->GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
+}
+
+}  // namespace
+
+void BallSoccer::Reflect(engine::TypeBuilder<BallSoccer>& t) {
+  t.Field("MyPlayerObj1", &BallSoccer::MyPlayerObj1);
+  t.Field("MyPlayerObj2", &BallSoccer::MyPlayerObj2);
+  t.Field("TrajectoryPointPrefeb", &BallSoccer::TrajectoryPointPrefeb);
+  t.Field("BallPrefb", &BallSoccer::BallPrefb);
+  t.Field("ball", &BallSoccer::ball);
+  t.Field("isPressed", &BallSoccer::isPressed);
+  t.Field("isBallThrown", &BallSoccer::isBallThrown);
+  t.Field("power", &BallSoccer::power);
+  t.Field("numOfTrajectoryPoints", &BallSoccer::numOfTrajectoryPoints);
+  t.Field("trajectoryPoints", &BallSoccer::trajectoryPoints);
+  t.Field("arrowDirection", &BallSoccer::arrowDirection);
+  t.Field("GameM", &BallSoccer::GameM);
+  t.Field("LastObj", &BallSoccer::LastObj);
+  t.Field("shouldSwitchByPass", &BallSoccer::shouldSwitchByPass);
+  t.Field("isCreated", &BallSoccer::isCreated);
+  t.Field("startGame", &BallSoccer::startGame);
+  t.Field("startPos", &BallSoccer::startPos);
+  t.Field("dragObj", &BallSoccer::dragObj);
+  t.Field("currentpos", &BallSoccer::currentpos);
+  t.Field("target", &BallSoccer::target);
+  t.Field("v_diff", &BallSoccer::v_diff);
+  t.Field("atan2", &BallSoccer::atan2);
+  t.Field("currentPlayerObj", &BallSoccer::currentPlayerObj);
+  t.Field("startPosition", &BallSoccer::startPosition);
+  t.Operation("createBall", &BallSoccer::createBall);
+  t.Operation("ResetToThroughAgain", &BallSoccer::ResetToThroughAgain);
+  t.Operation("ResetToThrough", &BallSoccer::ResetToThrough);
+  t.Operation("SwitchToPos", &BallSoccer::SwitchToPos);
+  t.Operation("SwitchByBuzzer", &BallSoccer::SwitchByBuzzer);
+  t.Operation("StartTrijectroryPoints", &BallSoccer::StartTrijectroryPoints);
+  t.Operation("RemoveTrijectoryPoints", &BallSoccer::RemoveTrijectoryPoints);
+  t.Operation("ArrowDirectionHandle", &BallSoccer::ArrowDirectionHandle);
+  t.Operation("CheckRPointToSwitchPlayer", &BallSoccer::CheckRPointToSwitchPlayer);
+  t.Operation("RecreateTrijectory", &BallSoccer::RecreateTrijectory);
+}
+
+// --- lifecycle --------------------------------------------------------------------------------
+
+void BallSoccer::OnEnable() {
+  engine::Log::Info("Me Enable");
+  if (auto* reactor = object().GetComponent<OnCollisionObjDAct>()) {
+    reactor->EnableMessage();
+    engine::Log::Info("Found Some THing");
+  }
+}
+
+void BallSoccer::Start() {
+  if (!arrowDirection) CreateArrow();
+  if (!startPos) {
+    Object* handle = world().Find("DragPoint");
+    startPos = handle;
+    dragObj = handle;
+  }
+  if (dragObj) dragObj->transform().SetPosition(transform().position());
+  GameM = world().FindObjectOfType<GameManager>();
+  currentPlayerObj = {MyPlayerObj1, MyPlayerObj2};
+  trajectoryPoints.clear();
+  StartSequence(StartTrijectroryPoints());
+}
+
+void BallSoccer::Update() {
+  if (!startGame || GameManager::globalStop || !CameraManager::isStart || isBallThrown) return;
+  // A press that began on a button (pause, restart, help) is the button's, never an aim.
+  if (engine::UiSystem::PressTakenByUi(world())) return;
+  const engine::InputSystem& input = engine::InputSystem::Of(world());
+  const Vec2 pointer = input.pointerPosition();
+  if (input.pointerWentDown() && !SoccerBallInPlay()) {
+    startPos = dragObj;
+    currentpos = Vec3(pointer, 0);
+    startPosition = HandlePosition();
+  }
+  if (input.pointerHeld() && !isPressed && !SoccerBallInPlay()) {
+    if (engine::Distance(pointer, currentpos.xy()) > kAimThreshold) {
+      startPosition = HandlePosition();
+      isPressed = true;
+      if (!isCreated) StartSequence(StartTrijectroryPoints());
+      if (!ball) createBall();
+    }
+  } else if (input.pointerReleased()) {
+    isPressed = false;
+    if (!isBallThrown) StartSequence(throwBall(static_cast<float>(kKickDelay)));
+  }
+  if (isPressed) AimStep();
+}
+
+void BallSoccer::AimStep() {
+  const Vec3 handle = HandlePosition();
+  const Vec2 v = GetForceFrom(startPosition, handle);
+  // Scaled by the frame time, so the launch point only leans a little toward the aim.
+  const float lean =
+      std::atan2(v.y, v.x) * engine::kRad2Deg * static_cast<float>(world().time().deltaTime());
+  transform().SetRotation(lean);
+  const float d = engine::Distance(startPosition, handle);
+  if (arrowDirection && d >= -kMaxArrowLength && d <= kMaxArrowLength)
+    arrowDirection->transform().localScale = {-d, 1, 1};
+  setTrajectoryPoints(transform().position(), Vec3(v, 0));
+  ArrowDirectionHandle();
+}
+
+// --- forces ---------------------------------------------------------------------------------
+
+Vec2 BallSoccer::GetForceFrom(Vec3 from, Vec3 to) const {
+  return Vec2(from.x - to.x, from.y - to.y) * power;
+}
+
+Vec2 BallSoccer::GetForceFrom2(Vec3 from, Vec3 to) const {
+  return Vec2(from.x - to.x, from.y - to.y) * (power * kForceFactor);
+}
+
+// --- the throw ------------------------------------------------------------------------------
+
+void BallSoccer::createBall() {
+  Object* copy = world().Instantiate(BallPrefb);
+  if (!copy) return;
+  ball = copy;
+  if (auto* man = copy->GetComponent<SoccerBallMan>()) {
+    man->CurrentballPlayer = currentPlayerObj;
+    man->currentBallPoint = this;
+  }
+  const Vec3 here = transform().position();
+  copy->transform().SetPosition({here.x, here.y, kBallDepth});
+  copy->SetActive(false);
+}
+
+engine::Task BallSoccer::throwBall(float val) {
+  co_await engine::Wait(0);
+  if (!ball) co_return;
+  if (arrowDirection) arrowDirection->transform().localScale = {0, 1, 1};
+  // Only the figure that is shown plays its kick; a hidden one ignores the call.
+  Kick(MyPlayerObj1);
+  Kick(MyPlayerObj2);
+  co_await engine::Wait(val);
+  if (!ball) co_return;  // taken away during the kick: nothing to launch
+  if (GameM) SetActive(GameM->TimerImage, true);
+  Object& thrown = *ball;
+  thrown.SetActive(true);
+  if (auto* body = thrown.GetComponent<engine::Rigidbody2D>()) {
+    body->gravityScale = kBallGravityScale;
+    body->mass = kMassPerStep * static_cast<float>(engine::PhysicsSystem::kFixedStep);
+    body->bullet = true;  // it flies far faster than its own size per step
+    body->AddForce(GetForceFrom2(startPosition, HandlePosition()));
+  }
+  isBallThrown = true;
+  if (auto* man = thrown.GetComponent<SoccerBallMan>())
+    man->followVal = ActiveInScene(MyPlayerObj1) ? 5 : -5;
+  if (CameraManager* camera = MainCameraManager(world())) camera->FollowBall();
+  engine::AudioSystem::PlayClipAtPoint(world(), "ballClip", MainCameraPosition(world()));
+  StartSequence(CallResetForDestroy(static_cast<float>(kBallLifetime), ball));
+  if (Object* resting = Child("Ball")) resting->SetActive(false);
+}
+
+engine::Task BallSoccer::CallResetForDestroy(float val, Handle<Object> ballObj) {
+  co_await engine::Wait(val);
+  // Scored, passed or taken by a gadget: that path already settled the throw.
+  if (!ballObj || ballObj->destroyed()) co_return;
+  if (auto* timer = world().FindObjectOfType<ImageTimer>()) world().Destroy(timer->object());
+  DotSlider::alreadyTouch = false;
+  world().Destroy(*ballObj);
+  StartSequence(ResetToThroughAgain());
+  if (CameraManager* camera = MainCameraManager(world())) camera->FollowPlayer();
+}
+
+engine::Task BallSoccer::ResetToThroughAgain() {
+  // An area blocker may host this sequence, so the launcher could be gone when it resumes.
+  Handle<BallSoccer> self(this);
+  co_await engine::Wait(kReArmDelay);
+  if (!self) co_return;
+  // No dots left means another clean-up of the same ball got here first: one throw per ball.
+  if (!RemoveTrijectoryPoints()) co_return;
+  if (GameM) GameM->DeductBall();
+  if (!self) co_return;
+  if (Object* resting = Child("Ball")) resting->SetActive(true);
+  ball.Reset();
+  isPressed = false;
+  isBallThrown = false;
+}
+
+void BallSoccer::ResetToThrough() {
+  if (Object* resting = Child("Ball")) resting->SetActive(true);
+  ball.Reset();
+  isPressed = false;
+  isBallThrown = false;
+}
+
+// --- the preview ----------------------------------------------------------------------------
+
+engine::Task BallSoccer::StartTrijectroryPoints() {
+  isCreated = true;
+  startGame = false;
+  isPressed = false;
+  isBallThrown = false;
+  CreateTrajectoryDots();
+  co_await engine::Wait(kArmingPause);
+  startGame = true;
+}
+
+void BallSoccer::CreateArrow() {
+  Object* arrow = world().Instantiate("Arrow");
+  if (!arrow) return;
+  arrowDirection = arrow;
+  arrow->transform().SetParent(&object(), false);
+  arrow->transform().localPosition = {0, 0, TemplateDepth(world(), TrajectoryPointPrefeb)};
+  arrow->transform().localScale = {0, 1, 1};  // hidden until the first aim gives it a length
+}
+
+void BallSoccer::CreateTrajectoryDots() {
+  for (int i = 0; i < numOfTrajectoryPoints; ++i) {
+    Object* dot = world().Instantiate(TrajectoryPointPrefeb);
+    if (!dot) return;
+    // The two nearest dots would sit on the figure's feet; they stay invisible.
+    if (i <= 1) HidePlane(*dot);
+    if (i >= numOfTrajectoryPoints - 1) {
+      dot->name = "LastPoint";
+      LastObj = dot;
+    }
+    trajectoryPoints.insert(trajectoryPoints.begin() + i, dot);
+  }
+}
+
+bool BallSoccer::RemoveTrijectoryPoints() {
+  if (trajectoryPoints.empty()) return false;
+  for (const Handle<Object>& dot : trajectoryPoints)
+    if (dot) world().Destroy(*dot);
+  trajectoryPoints.clear();
+  isCreated = false;
+  return true;
+}
+
+void BallSoccer::setTrajectoryPoints(Vec3 start, Vec3 velocity) {
+  const Vec2 v = velocity.xy();
+  for (size_t k = 0; k < trajectoryPoints.size(); ++k) {
+    // Read per dot: a gadget may change gravity, and the dots follow it at once.
+    const float g = engine::PhysicsSystem::Of(world()).gravity().Length();
+    if (const Handle<Object>& dot = trajectoryPoints[k])
+      dot->transform().SetPosition(
+          TrajectoryPreview::DotPosition(start, v, static_cast<int>(k), g));
+  }
+  CheckRPointToSwitchPlayer();
+}
+
+void BallSoccer::ArrowDirectionHandle() {
+  if (trajectoryPoints.empty() || !trajectoryPoints.front()) return;
+  Object& first = *trajectoryPoints.front();
+  target = &first;
+  v_diff = first.transform().position() - transform().position();
+  atan2 = std::atan2(0.5f * v_diff.y, 0.5f * v_diff.x);
+  if (arrowDirection) arrowDirection->transform().SetRotation(atan2 * engine::kRad2Deg);
+}
+
+void BallSoccer::CheckRPointToSwitchPlayer() {
+  if (!dragObj || !LastObj) return;
+  const float h = dragObj->transform().position().x;
+  const float e = LastObj->transform().position().x;
+  if (!ActiveInScene(MyPlayerObj2) && e < h - kSwapDistance && isPressed) {
+    ReBase();
+    SetActive(MyPlayerObj2, true);
+    SetActive(MyPlayerObj1, false);
+    return;
+  }
+  if (ActiveInScene(MyPlayerObj1)) return;
+  if (e > h + kSwapDistance && isPressed) {
+    ReBase();
+    SetActive(MyPlayerObj1, true);
+    SetActive(MyPlayerObj2, false);
+  }
+}
+
+void BallSoccer::ReBase() {
+  if (FigureShouldNotAdjust(MyPlayerObj1) || FigureShouldNotAdjust(MyPlayerObj2)) return;
+  startGame = false;
+  StartSequence(RecreateTrijectory(0));
+}
+
+engine::Task BallSoccer::RecreateTrijectory(int /*val*/) {
+  // The finger is now on the other side of the figure: measure the aim again from there.
+  co_await engine::Wait(kReBaseDelay);
+  startPosition = HandlePosition();
+  co_await engine::Wait(kReBaseResume);
+  startGame = true;
+}
+
+// --- figures --------------------------------------------------------------------------------
+
+void BallSoccer::SwitchToPos() {
+  if (shouldSwitchByPass) FlipFigures();
+}
+
+void BallSoccer::SwitchByBuzzer() { FlipFigures(); }
+
+void BallSoccer::FlipFigures() {
+  const bool firstShown = ActiveInScene(MyPlayerObj1);
+  SetActive(MyPlayerObj1, !firstShown);
+  SetActive(MyPlayerObj2, firstShown);
+}
+
+bool BallSoccer::FigureShouldNotAdjust(const Handle<Object>& figure) const {
+  if (!figure) return false;
+  auto* player = figure->GetComponent<MyPlayerSoccer>();
+  return player && player->shouldNotAdjust;
+}
+
+// --- helpers --------------------------------------------------------------------------------
+
+bool BallSoccer::SoccerBallInPlay() const { return world().FindWithTag("SoccerBall") != nullptr; }
+
+Vec3 BallSoccer::HandlePosition() const {
+  return dragObj ? dragObj->transform().position() : Vec3{};
+}
+
+Object* BallSoccer::Child(std::string_view name) const { return object().FindChild(name); }
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The ballistic path the preview dots follow. The preview assumes the ball leaves with the preview
+// velocity and falls with the full world gravity; the real ball falls at half gravity, so the
+// dots are a guide, not an exact prediction.
+#include "engine/core/Math.h"
+
+namespace game {
+
+class TrajectoryPreview {
+ public:
+  /// Seconds along the path between two dots (dot k sits at (k + 1) times this).
+  static constexpr float kDotSpacing = 0.075f;
+  /// Depth of every dot, behind the level's play plane.
+  static constexpr float kDotDepth = 2;
+
+  /// Where the path from `start` with `velocity` (m/s) is after `seconds`, under a downward
+  /// gravity of `gravity` m/s^2; z is the dot depth.
+  static engine::Vec3 PointAt(engine::Vec3 start, engine::Vec2 velocity, float seconds,
+                              float gravity);
+  /// The position of dot `index` (0 nearest the launcher).
+  static engine::Vec3 DotPosition(engine::Vec3 start, engine::Vec2 velocity, int index,
+                                  float gravity);
+};
+
+}  // namespace game

@@ -1,0 +1,376 @@
+#include "game/level/BallSoccer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gadgets/OnCollisionObjDAct.h"
+#include "game/level/DotSlider.h"
+#include "game/level/ImageTimer.h"
+#include "game/level/SoccerBallMan.h"
+#include "tests/game/level/LauncherRig.h"
+#include "tests/support/HookRecorder.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+using launchertest::LauncherTest;
+using launchertest::MessageLog;
+
+// The ball's first physics step adds half the world's gravity on top of the launch.
+constexpr float kFirstStepFall = -9.81f * 0.5f / 60;
+
+class BallSoccerTest : public LauncherTest {};
+
+bool PlaneShown(Object& dot) {
+  return dot.FindChild("plane")->GetComponent<engine::MeshRenderer>()->enabled();
+}
+
+TEST_F(BallSoccerTest, ArmsWithSixtyDotsTheNearestTwoHiddenAndAHiddenArrow) {
+  Frames(2);
+  ASSERT_EQ(launcher->trajectoryPoints.size(), 60u);
+  for (size_t i = 0; i < 60; ++i) EXPECT_EQ(PlaneShown(*launcher->trajectoryPoints[i]), i >= 2);
+  EXPECT_EQ(Named("LastPoint").size(), 1u);
+  EXPECT_EQ(launcher->trajectoryPoints[59]->name, "LastPoint");
+  EXPECT_EQ(Named("TrajectoryPoint(Clone)").size(), 59u);
+
+  std::vector<Object*> arrows = Named("Arrow(Clone)");
+  ASSERT_EQ(arrows.size(), 1u);
+  EXPECT_EQ(arrows[0]->transform().parent(), launchPoint);
+  EXPECT_EQ(arrows[0]->transform().localScale, Vec3(0, 1, 1));
+  EXPECT_FLOAT_EQ(arrows[0]->transform().localPosition.z, 2);  // the dot template's depth
+  EXPECT_EQ(handle->transform().position(), kLaunchPoint);
+}
+
+struct PressCase {
+  float dx, dy;  // pixels moved while held
+  bool aims;
+};
+
+class AimThreshold : public LauncherTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(AimThreshold, OnlyATravelOfMoreThanFivePixelsAimsAndOnlyAnAimThrows) {
+  const PressCase c = GetParam();
+  Frames(2);
+  const Vec2 at{-3, 0};
+  Press(at);
+  MovePixels(at, c.dx, c.dy);
+  EXPECT_EQ(launcher->isPressed, c.aims);
+  Release();
+  Seconds(1);
+  EXPECT_EQ(ActiveBall() != nullptr, c.aims);
+  EXPECT_EQ(restingBall->activeSelf(), !c.aims);
+}
+
+INSTANTIATE_TEST_SUITE_P(BallSoccer, AimThreshold,
+                         ::testing::Values(PressCase{0, 0, false}, PressCase{5, 0, false},
+                                           PressCase{3, 4, false}, PressCase{4, 4, true},
+                                           PressCase{0, -6, true}));
+
+struct LaunchCase {
+  Vec2 drag;     // handle moved from where the aim began, world units
+  Vec2 preview;  // the preview velocity that drag shows
+};
+
+class Launch : public LauncherTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(Launch, BallLeavesWithThePreviewVelocity) {
+  const LaunchCase c = GetParam();
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + c.drag);
+  // What the preview shows: dot 0 sits 0.075 s along a path with the full world gravity.
+  const Vec3 dot0 = launcher->trajectoryPoints[0]->transform().position();
+  const float t = 0.075f;
+  EXPECT_NEAR((dot0.x - kLaunchPoint.x) / t, c.preview.x, 1e-3);
+  EXPECT_NEAR((dot0.y - kLaunchPoint.y + 0.5f * 9.81f * t * t) / t, c.preview.y, 1e-3);
+
+  Release();
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  Frames(1);
+  Object* ball = ActiveBall();
+  ASSERT_NE(ball, nullptr);
+  auto* body = ball->GetComponent<engine::Rigidbody2D>();
+  EXPECT_NEAR(body->velocity().x, c.preview.x, 1e-3);
+  EXPECT_NEAR(body->velocity().y, c.preview.y + kFirstStepFall, 1e-3);
+  EXPECT_FLOAT_EQ(body->gravityScale, 0.5f);
+  EXPECT_TRUE(body->bullet);
+}
+
+INSTANTIATE_TEST_SUITE_P(BallSoccer, Launch,
+                         ::testing::Values(LaunchCase{{0, -0.2f}, {0, 5}},
+                                           LaunchCase{{-0.4f, -0.4f}, {10, 10}},
+                                           LaunchCase{{-0.6f, 0.1f}, {15, -2.5f}}));
+
+TEST_F(BallSoccerTest, ReleaseKicksThenLaunchesFromTheLaunchPoint) {
+  Object& timer = world().CreateObject("TimerImage");
+  timer.SetActive(false);
+  level->TimerImage = &timer;
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.5f});
+  Release();
+  Frames(1);  // the kick
+  EXPECT_EQ(MessageLog::Journal(),
+            (std::vector<std::string>{"MyPlayer1.StartAnimation", "MyPlayer2.StartAnimation"}));
+  EXPECT_EQ(launcher->arrowDirection->transform().localScale, Vec3(0, 1, 1));
+  EXPECT_EQ(ActiveBall(), nullptr);
+  EXPECT_TRUE(restingBall->activeSelf());
+
+  Seconds(0.15);
+  Object* ball = ActiveBall();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->name, "BallSoccer(Clone)");
+  EXPECT_NEAR(ball->transform().position().x, kLaunchPoint.x, 0.3);
+  EXPECT_FALSE(restingBall->activeSelf());
+  EXPECT_TRUE(timer.activeSelf());
+  auto* man = ball->GetComponent<game::SoccerBallMan>();
+  EXPECT_EQ(man->currentBallPoint.Get(), launcher);
+  EXPECT_EQ(man->CurrentballPlayer[0].Get(), figure1);
+  EXPECT_EQ(man->CurrentballPlayer[1].Get(), figure2);
+}
+
+TEST_F(BallSoccerTest, AimLeansTheLaunchPointAndSizesTheArrowUpToOneAndAHalfUnits) {
+  struct Step {
+    Vec2 drag;
+    float arrowScaleX;
+  };
+  const std::vector<Step> steps = {
+      {{-1, 0}, -1}, {{-2, 0}, -1}, {{0, -0.5f}, -0.5f}, {{-1.5f, 0}, -1.5f}, {{0, -1.6f}, -1.5f}};
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  for (const Step& s : steps) {
+    MoveTo(start + s.drag);
+    EXPECT_NEAR(launcher->arrowDirection->transform().localScale.x, s.arrowScaleX, 1e-4)
+        << "drag " << s.drag.x << ", " << s.drag.y;
+  }
+  // Straight up is 90 degrees; the launch point leans by that times the frame's 1/60 s.
+  EXPECT_NEAR(launchPoint->transform().rotation(), 1.5f, 1e-3);
+}
+
+TEST_F(BallSoccerTest, PreviewDotsLieOnTheBallisticPathAndTheArrowPointsAtTheFirst) {
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{-0.4f, 0});  // preview velocity (10, 0)
+  const Vec3 first = launcher->trajectoryPoints.front()->transform().position();
+  const Vec3 last = launcher->trajectoryPoints.back()->transform().position();
+  EXPECT_NEAR(first.x, kLaunchPoint.x + 0.75f, 1e-4);
+  EXPECT_NEAR(first.y, kLaunchPoint.y - 0.02759f, 1e-4);
+  EXPECT_FLOAT_EQ(first.z, 2);
+  EXPECT_NEAR(last.x, kLaunchPoint.x + 45, 1e-3);
+  EXPECT_NEAR(last.y, kLaunchPoint.y - 99.33f, 1e-2);
+  EXPECT_FLOAT_EQ(last.z, 2);
+  const float toFirst = std::atan2(-0.02759f, 0.75f) * engine::kRad2Deg;
+  EXPECT_NEAR(launcher->arrowDirection->transform().rotation(), toFirst, 1e-2);
+  EXPECT_TRUE(figure1->activeSelf());  // the path runs the way figure 1 faces
+}
+
+class FigureSwap : public LauncherTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim) {
+  const bool shouldNotAdjust = GetParam();
+  figure1->GetComponent<game::MyPlayerSoccer>()->shouldNotAdjust = shouldNotAdjust;
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0.2f, 0});  // path toward -x, far end 22.5 units left of the launch point
+  EXPECT_FALSE(figure1->activeSelf());
+  EXPECT_TRUE(figure2->activeSelf());
+  const Vec3 endAtSwap = launcher->LastObj->transform().position();
+
+  MoveTo(start + Vec2{0.4f, 0});
+  const Vec3 endNext = launcher->LastObj->transform().position();
+  if (shouldNotAdjust) {
+    // No pause: the dots follow the finger at once, measured from the original start.
+    EXPECT_NEAR(endNext.x, kLaunchPoint.x - 10 * 4.5f, 1e-3);
+    return;
+  }
+  EXPECT_EQ(endNext, endAtSwap);  // frozen while the aim is re-based
+  Seconds(0.3);
+  // Re-based where the finger was 0.1 s after the swap: with the finger still, no pull at all.
+  EXPECT_NEAR(launcher->LastObj->transform().position().x, kLaunchPoint.x, 1e-3);
+  EXPECT_TRUE(figure2->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(BallSoccer, FigureSwap, ::testing::Bool());
+
+struct FollowCase {
+  bool figure2Shown;
+  int followVal;
+};
+
+class CameraLead : public LauncherTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(CameraLead, BallLeadsTowardTheShownFiguresSide) {
+  if (GetParam().figure2Shown) launcher->SwitchByBuzzer();
+  Frames(2);
+  Throw({0, -0.4f}, {-3, 0});  // straight up: no swap either way
+  ASSERT_NE(ActiveBall(), nullptr);
+  EXPECT_EQ(ActiveBall()->GetComponent<game::SoccerBallMan>()->followVal, GetParam().followVal);
+}
+
+INSTANTIATE_TEST_SUITE_P(BallSoccer, CameraLead,
+                         ::testing::Values(FollowCase{false, 5}, FollowCase{true, -5}));
+
+TEST_F(BallSoccerTest, BallAliveAfterSixSecondsIsRemovedAndCostsAThrowLater) {
+  Object& timer = world().CreateObject("TimerImage");
+  timer.AddComponent<game::ImageTimer>();
+  timer.SetActive(false);
+  level->TimerImage = &timer;
+  game::DotSlider::alreadyTouch = true;  // a belt dot holds the ball
+  Frames(2);
+  Throw({0, -0.2f}, {-3, 0});  // the ball flew one frame
+  engine::Handle<Object> timerLeft = &timer;
+  Seconds(5.9);
+  EXPECT_NE(ActiveBall(), nullptr);
+  EXPECT_TRUE(timer.activeSelf());
+  Seconds(0.2);  // 6.1 s
+  EXPECT_TRUE(Named("BallSoccer(Clone)").empty());
+  EXPECT_FALSE(timerLeft);
+  EXPECT_FALSE(game::DotSlider::alreadyTouch);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows);
+  EXPECT_FALSE(restingBall->activeSelf());
+  Seconds(0.5);  // 6.6 s
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+  EXPECT_TRUE(restingBall->activeSelf());
+  EXPECT_TRUE(launcher->trajectoryPoints.empty());
+
+  // The next aim arms again with a fresh row of dots.
+  BeginAim({-3, 0});
+  Frames(2);
+  EXPECT_EQ(launcher->trajectoryPoints.size(), 60u);
+  EXPECT_TRUE(launcher->isPressed);
+}
+
+TEST_F(BallSoccerTest, BallTakenAwayBeforeSixSecondsSpendsNoThrow) {
+  Frames(2);
+  Throw({0, -0.2f}, {-3, 0});
+  Seconds(1);
+  world().Destroy(*ActiveBall());  // as the goal net does
+  Seconds(7);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows);
+  EXPECT_TRUE(launcher->isBallThrown);
+  EXPECT_EQ(launcher->trajectoryPoints.size(), 60u);
+}
+
+TEST_F(BallSoccerTest, TwoReArmsOfOneBallSpendOneThrow) {
+  Frames(2);
+  Throw({0, -0.2f}, {-3, 0});
+  Seconds(1);
+  // Two blocking areas take the same ball in one step, each re-arming the launcher.
+  Object& blocker = world().CreateObject("Blocker");
+  auto* host = blocker.AddComponent<kstest::HookRecorder>();
+  host->StartSequence(launcher->ResetToThroughAgain());
+  host->StartSequence(launcher->ResetToThroughAgain());
+  world().Destroy(*ActiveBall());
+  Seconds(1);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+  EXPECT_FALSE(launcher->isBallThrown);
+  Seconds(6);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+}
+
+struct GateCase {
+  const char* name;
+  bool cameraOpened;
+  bool globalStop;
+  bool otherBallInPlay;
+  bool pressOnAButton;
+  bool aims;
+};
+
+class InputGate : public LauncherTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(InputGate, AimNeedsOpenInputAndNoBallInPlay) {
+  const GateCase c = GetParam();
+  game::CameraManager::isStart = c.cameraOpened;
+  game::GameManager::globalStop = c.globalStop;
+  if (c.otherBallInPlay) world().CreateObject("OtherBall").tag = "SoccerBall";
+  if (c.pressOnAButton) {
+    // A button right where the press lands, as the pause button sits over the level.
+    world().AddSystem(std::make_unique<engine::UiSystem>());
+    Object& canvas = world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    Object& button = world().CreateObject("PauseButton", &canvas);
+    button.AddComponent<engine::RectTransform>()->anchoredPosition = {-240, 0};
+    button.AddComponent<engine::UiImage>();
+  }
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.4f});
+  EXPECT_EQ(launcher->isPressed, c.aims);
+  Release();
+  Seconds(0.5);
+  EXPECT_EQ(Named("BallSoccer(Clone)").size(), c.aims ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BallSoccer, InputGate,
+    ::testing::Values(GateCase{"Open", true, false, false, false, true},
+                      GateCase{"CameraStillPanning", false, false, false, false, false},
+                      GateCase{"GlobalStop", true, true, false, false, false},
+                      GateCase{"AnotherBallInPlay", true, false, true, false, false},
+                      GateCase{"PressOnAButton", true, false, false, true, false}),
+    [](const ::testing::TestParamInfo<GateCase>& info) { return info.param.name; });
+
+TEST_F(BallSoccerTest, BecomingActiveLogsAndShowsTheReactorsMessage) {
+  Object& point = world().CreateObject("OtherPoint");
+  Object& message = world().CreateObject("Message");
+  message.SetActive(false);
+  point.AddComponent<game::OnCollisionObjDAct>()->messageObj = &message;
+  point.AddComponent<game::BallSoccer>();
+  EXPECT_TRUE(message.activeSelf());
+  EXPECT_TRUE(engine::Log::Contains("Me Enable"));
+  EXPECT_TRUE(engine::Log::Contains("Found Some THing"));
+
+  engine::Log::ClearCapture();
+  launchPoint->SetActive(false);
+  launchPoint->SetActive(true);
+  EXPECT_TRUE(engine::Log::Contains("Me Enable"));
+  EXPECT_FALSE(engine::Log::Contains("Found Some THing"));
+}
+
+TEST_F(BallSoccerTest, FiguresFlipByBuzzerAlwaysAndByPassUnlessTheLauncherKeepsThem) {
+  struct Case {
+    bool shouldSwitchByPass;
+    const char* operation;
+    bool figure1ShownAfter;
+  };
+  const std::vector<Case> cases = {{true, "SwitchToPos", false},
+                                   {false, "SwitchToPos", true},
+                                   {false, "SwitchByBuzzer", false},
+                                   {true, "SwitchByBuzzer", false}};
+  Frames(2);
+  for (const Case& c : cases) {
+    figure1->SetActive(true);
+    figure2->SetActive(false);
+    launcher->shouldSwitchByPass = c.shouldSwitchByPass;
+    launchPoint->SendMessage(c.operation);
+    EXPECT_EQ(figure1->activeSelf(), c.figure1ShownAfter) << c.operation;
+    EXPECT_EQ(figure2->activeSelf(), !c.figure1ShownAfter) << c.operation;
+  }
+}
+
+TEST_F(BallSoccerTest, ResetToThroughReArmsAtOnceWithoutSpendingAThrow) {
+  Frames(2);
+  Throw({0, -0.2f}, {-3, 0});
+  world().Destroy(*ActiveBall());  // passed to another rig
+  launcher->ResetToThrough();
+  Frames(1);
+  EXPECT_TRUE(restingBall->activeSelf());
+  EXPECT_EQ(level->noOfBallToThrough, kThrows);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.3f});
+  EXPECT_TRUE(launcher->isPressed);
+}
+
+}  // namespace
