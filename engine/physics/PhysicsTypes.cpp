@@ -8,6 +8,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
+#include "engine/physics/TriggerRelay.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Register<EdgeCollider2D>("EdgeCollider2D");
   registry.Register<SpringJoint2D>("SpringJoint2D");
   registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<TriggerRelay>("TriggerRelay");
 }
 
 }  // namespace engine

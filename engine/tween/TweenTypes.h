@@ -3,8 +3,8 @@ namespace engine {
 
 class TypeRegistry;
 
-/// Registers the tween module's component types. Tweens are requests, not components, so there
-/// are none yet; the function keeps every module's registration alike.
+/// Registers the tween module's component types (TweenOnStart; tweens themselves are requests,
+/// not components).
 void RegisterTweenTypes(TypeRegistry& registry);
 
 }  // namespace engine
