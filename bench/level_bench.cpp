@@ -1,0 +1,118 @@
+// One frame of Level1, logic plus physics (no drawing), in the two states a player spends the
+// level in: aiming (the finger held and moving, 60 preview dots placed each frame, the figure
+// swap test) and the ball in flight (camera following, bounces). Each is set against the raw
+// Box2D step of the same level's b2World, which is the floor a frame cannot go below.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Registration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+struct Level {
+  std::unique_ptr<engine::Prefs> prefs;
+  std::unique_ptr<engine::World> world;
+  engine::InputSystem* input = nullptr;
+  engine::Vec2 press;  // top-left pixels where the aim starts
+};
+
+std::unique_ptr<Level> OpenLevel1() {
+  static bool registered = false;
+  if (!registered) {
+    app::RegisterAllTypes();
+    registered = true;
+  }
+  engine::StaticState::ResetAll();
+  engine::Log::SetConsole(false);
+  auto level = std::make_unique<Level>();
+  auto store = std::filesystem::temp_directory_path() / "kickshot_level_bench.db";
+  std::filesystem::remove(store);
+  level->prefs = std::make_unique<engine::Prefs>(store);
+  engine::Prefs::SetInstance(level->prefs.get());
+  engine::WorldConfig config;
+  config.contentRoot = KS_CONTENT_DIR;
+  config.extraContentRoots = {KS_ASSETS_DIR};
+  level->world = std::make_unique<engine::World>(config);
+  engine::World& w = *level->world;
+  level->input = &w.AddSystem(std::make_unique<engine::InputSystem>());
+  w.AddSystem(std::make_unique<engine::UiSystem>());
+  w.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  w.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemConfig{false}));
+  w.AddSystem(std::make_unique<engine::TweenSystem>());
+  if (!w.scenes().LoadBuildList() || !w.scenes().LoadNow("Level1")) return nullptr;
+  // Past the opening pan and its input gate.
+  for (int i = 0; i < 220; ++i) w.Frame(kDt);
+  level->press = {640, 400};
+  return level;
+}
+
+void StepRaw(engine::World& world) {
+  engine::PhysicsSystem::Of(world).box2d().Step(static_cast<float>(kDt), 8, 3);
+}
+
+void BM_Level1Aiming(benchmark::State& state) {
+  auto level = OpenLevel1();
+  if (!level) return state.SkipWithError("Level1 did not load");
+  engine::World& w = *level->world;
+  level->input->PointerDown(level->press.x, level->press.y);
+  w.Frame(kDt);
+  int k = 0;
+  for (auto _ : state) {
+    // A slow circle of the finger keeps the aim changing, so every frame re-places the dots.
+    float dx = 60.0f + static_cast<float>(k % 40), dy = 30.0f + static_cast<float>(k % 25);
+    level->input->PointerMove(level->press.x - dx, level->press.y + dy);
+    w.Frame(kDt);
+    ++k;
+  }
+}
+BENCHMARK(BM_Level1Aiming)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1BallInFlight(benchmark::State& state) {
+  auto level = OpenLevel1();
+  if (!level) return state.SkipWithError("Level1 did not load");
+  engine::World& w = *level->world;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 300 == 0) {
+      // A new throw every 5 s: press, pull back, release, and let the kick start the flight.
+      state.PauseTiming();
+      level->input->PointerDown(level->press.x, level->press.y);
+      w.Frame(kDt);
+      level->input->PointerMove(level->press.x - 80, level->press.y + 40);
+      w.Frame(kDt);
+      level->input->PointerUp();
+      for (int i = 0; i < 15; ++i) w.Frame(kDt);
+      state.ResumeTiming();
+    }
+    w.Frame(kDt);
+    ++frame;
+  }
+}
+BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1RawBox2DStep(benchmark::State& state) {
+  auto level = OpenLevel1();
+  if (!level) return state.SkipWithError("Level1 did not load");
+  for (auto _ : state) StepRaw(*level->world);
+}
+BENCHMARK(BM_Level1RawBox2DStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
