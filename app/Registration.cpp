@@ -25,6 +25,7 @@
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/level/BookkeepingTypes.h"
+#include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
 #include "game/level/CameraTypes.h"
 #include "game/level/LauncherTypes.h"
@@ -49,6 +50,7 @@ void RegisterAllTypes() {
   game::RegisterCameraTypes(types);
   game::RegisterLauncherTypes(types);
   game::RegisterGadgetTypes(types);
+  game::RegisterServicesTypes(types);
 }
 
 namespace {
