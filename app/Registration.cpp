@@ -25,6 +25,8 @@
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/level/BookkeepingTypes.h"
+#include "game/frontend/PagesTypes.h"
+#include "game/frontend/ResultsTypes.h"
 #include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
 #include "game/level/CameraTypes.h"
@@ -51,6 +53,8 @@ void RegisterAllTypes() {
   game::RegisterLauncherTypes(types);
   game::RegisterGadgetTypes(types);
   game::RegisterServicesTypes(types);
+  game::RegisterPagesTypes(types);
+  game::RegisterResultsTypes(types);
 }
 
 namespace {

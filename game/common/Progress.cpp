@@ -1,5 +1,7 @@
 #include "game/common/Progress.h"
 
+#include <limits>
+
 #include "game/common/Keys.h"
 
 namespace game {
@@ -10,6 +12,15 @@ namespace {
 int ModeOffset(int mode) {
   const WorldInfo* world = FindWorld(mode);
   return world != nullptr ? world->offset : 0;
+}
+
+// Counts and totals only grow; one that already stands at the largest int stays there instead of
+// wrapping round to a negative number (a hand-edited store can hold anything).
+int PlusSaturating(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
 }
 
 }  // namespace
@@ -90,7 +101,7 @@ std::optional<int> Progress::PlayedLevel() const {
 std::optional<int> Progress::AdvanceToNextLevel() {
   const WorldInfo* world = PlayedWorld();
   if (world == nullptr) return std::nullopt;
-  const int next = Get(world->selectKey) + 1;
+  const int next = PlusSaturating(Get(world->selectKey), 1);
   Set(world->selectKey, next);
   return next;
 }
@@ -105,7 +116,7 @@ int Progress::CompleteWorldLevel() {
 void Progress::ApplyUnlockRule() {
   for (const WorldInfo& world : Worlds()) {
     const int count = Get(world.countKey);
-    if (Get(world.selectKey) - world.offset >= count) Set(world.countKey, count + 1);
+    if (static_cast<long long>(Get(world.selectKey)) - world.offset >= count) Set(world.countKey, PlusSaturating(count, 1));
   }
 }
 
@@ -123,7 +134,7 @@ int Progress::AddScore(int points) {
 }
 
 int Progress::AddScoreToTotal() {
-  const int total = Get(keys::kTotalScore) + Get(keys::kScore);
+  const int total = PlusSaturating(Get(keys::kTotalScore), Get(keys::kScore));
   Set(keys::kTotalScore, total);
   return total;
 }
@@ -154,7 +165,7 @@ int Progress::PickLevel(int localLevel) {
 }
 
 int Progress::CompleteModeLevel() {
-  const int level = Get(keys::kLevel) + 1;
+  const int level = PlusSaturating(Get(keys::kLevel), 1);
   Set(keys::kLevel, level);
   AddScoreToTotal();
   prefs_.SetString(keys::IsLevelLockKey(Get(keys::kModeNo), level), keys::kUnlocked);

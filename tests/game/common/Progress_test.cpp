@@ -195,6 +195,11 @@ TEST_F(ProgressTest, CompletionOpensTheNextLevelOnlyFromTheHighestOpenOne) {
       {"nothing stored but a score: Park's absent keys compare equal",
        {{"Score", 50}},
        {{"Unlock_ParkLevels", 1}, {"TotalScore", 50}}},
+      // A hand-edited store at the top of the int range stays there rather than wrapping.
+      {"counts and total already at the largest int",
+       With(park, {{"SelectParkLevel", 2147483647}, {"Unlock_ParkLevels", 2147483647},
+                   {"TotalScore", 2147483647}}),
+       {{"UnlockModes", 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,109 @@
+#include "game/frontend/LevelCompleteScript.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/common/Keys.h"
+#include "game/common/Levels.h"
+#include "game/common/Progress.h"
+#include "game/frontend/RateScript.h"
+#include "game/level/GameManager.h"
+
+namespace game {
+
+bool LevelCompleteScript::rateShown = false;
+
+namespace {
+
+// The prompt is once per run of the game: a test case starts a fresh run.
+const bool kRateShownReset = [] {
+  engine::StaticState::OnReset([] { LevelCompleteScript::rateShown = false; });
+  return true;
+}();
+
+// The rating is asked for after the second Park level, whichever world is being played: only the
+// Park key is read, so a Snow level finished while it still holds 2 asks as well.
+constexpr int kRatingLevel = 2;
+
+}  // namespace
+
+void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
+  t.Field("resultText", &LevelCompleteScript::resultText);
+  t.Field("LevelScore", &LevelCompleteScript::LevelScore);
+  t.Field("Title", &LevelCompleteScript::Title);
+  t.Field("frame", &LevelCompleteScript::frame);
+  t.Field("Home", &LevelCompleteScript::Home);
+  t.Field("Ls", &LevelCompleteScript::Ls);
+  t.Field("Next", &LevelCompleteScript::Next);
+  t.Field("storeUrl", &LevelCompleteScript::storeUrl);
+  t.Operation("NextBtn", &LevelCompleteScript::NextBtn);
+  t.Operation("HomeBtn", &LevelCompleteScript::HomeBtn);
+  t.Operation("MGBtn", &LevelCompleteScript::MGBtn);
+  t.Operation("ShowAd", &LevelCompleteScript::ShowAd);
+}
+
+void LevelCompleteScript::OnEnable() {
+  HideTopBanner();
+  ScaleInResultParts(Title, frame, Home, Ls, Next);
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  const int parkLevel = prefs ? prefs->GetInt(keys::kSelectParkLevel) : 0;
+  engine::Log::Info("level " + std::to_string(parkLevel));
+  if (parkLevel == kRatingLevel) {
+    // The prompt takes the place of the ads, and a completion after it in the same run shows
+    // neither.
+    if (!rateShown) {
+      rateShown = true;
+      AskForRating();
+    }
+    return;
+  }
+  Invoke("ShowAd", kResultAdDelay);
+}
+
+void LevelCompleteScript::Start() {
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  if (!prefs) return;
+  Progress progress(*prefs);
+  const int score = prefs->GetInt(keys::kScore);
+  if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
+  const int total = progress.CompleteWorldLevel();
+  if (resultText) resultText->text = "Total Score : " + std::to_string(total);
+}
+
+void LevelCompleteScript::NextBtn() {
+  if (engine::Prefs* prefs = engine::Prefs::Instance()) {
+    if (std::optional<int> next = Progress(*prefs).AdvanceToNextLevel())
+      world().scenes().LoadScene(LevelSceneName(*next));
+  }
+  HideMediumBanner();
+}
+
+void LevelCompleteScript::HomeBtn() {
+  world().scenes().LoadScene(scenes::kMenuScene);
+  HideMediumBanner();
+}
+
+void LevelCompleteScript::MGBtn() {
+  OpenMakerStore(storeUrl);
+  HideMediumBanner();
+}
+
+void LevelCompleteScript::ShowAd() { ShowResultAds(); }
+
+void LevelCompleteScript::AskForRating() {
+  GameManager* level = GameManager::Instance.Get();
+  engine::Object* page = level ? level->ratePage.Get() : nullptr;
+  RateScript* prompt = page ? page->GetComponent<RateScript>() : nullptr;
+  if (!prompt) {
+    engine::Log::Warning("no rating prompt on the level's rate page");
+    return;
+  }
+  prompt->ShowRate();
+}
+
+}  // namespace game

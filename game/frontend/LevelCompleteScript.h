@@ -1,0 +1,53 @@
+#pragma once
+// The level-complete page of the world flow. The level activates it once after a goal; it folds
+// the level's score into the total, opens the next level and world by the progress rules, and
+// either asks for a rating (once a run, early in the Park) or shows the result ads.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/ResultsTypes.h"
+
+namespace game {
+
+class LevelCompleteScript : public engine::Component {
+ public:
+  /// "Total Score : " and the new total.
+  engine::Handle<engine::Text> resultText;
+  /// "LevelScore :" and the level's score.
+  engine::Handle<engine::Text> LevelScore;
+  engine::Handle<engine::Object> Title;
+  engine::Handle<engine::Object> frame;
+  engine::Handle<engine::Object> Home;
+  engine::Handle<engine::Object> Ls;
+  engine::Handle<engine::Object> Next;
+  /// The maker's store page, for the more-games button.
+  std::string storeUrl = kMakerStoreUrl;
+  /// The rating prompt has been asked for in this run; never saved, false at launch.
+  static bool rateShown;
+
+  static void Reflect(engine::TypeBuilder<LevelCompleteScript>& t);
+
+  /// Each opening: banner hidden, parts grown in, then the rating prompt or, 1.2 s later, the
+  /// result ads.
+  void OnEnable() override;
+  /// Once, after the first opening: the score lines, the total, the unlock and world rules.
+  void Start() override;
+
+  /// The next level of the world being played; nothing loads without a world in "SelectMode".
+  void NextBtn();
+  /// Back to the main menu.
+  void HomeBtn();
+  /// The maker's store page.
+  void MGBtn();
+
+ private:
+  // Reached by name from the delayed call, hence registered though private.
+  void ShowAd();
+  void AskForRating();
+};
+
+}  // namespace game

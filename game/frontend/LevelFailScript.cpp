@@ -1,0 +1,52 @@
+#include "game/frontend/LevelFailScript.h"
+
+#include <optional>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/common/Levels.h"
+#include "game/common/Progress.h"
+
+namespace game {
+
+void LevelFailScript::Reflect(engine::TypeBuilder<LevelFailScript>& t) {
+  t.Field("Title", &LevelFailScript::Title);
+  t.Field("frame", &LevelFailScript::frame);
+  t.Field("Home", &LevelFailScript::Home);
+  t.Field("Ls", &LevelFailScript::Ls);
+  t.Field("Next", &LevelFailScript::Next);
+  t.Field("storeUrl", &LevelFailScript::storeUrl);
+  t.Operation("RetryBtn", &LevelFailScript::RetryBtn);
+  t.Operation("HomeBtn", &LevelFailScript::HomeBtn);
+  t.Operation("MgBtn", &LevelFailScript::MgBtn);
+  t.Operation("ShowAd", &LevelFailScript::ShowAd);
+}
+
+void LevelFailScript::OnEnable() {
+  HideTopBanner();
+  ScaleInResultParts(Title, frame, Home, Ls, Next);
+  Invoke("ShowAd", kResultAdDelay);
+}
+
+void LevelFailScript::RetryBtn() {
+  if (engine::Prefs* prefs = engine::Prefs::Instance()) {
+    if (std::optional<int> level = Progress(*prefs).PlayedLevel())
+      world().scenes().LoadScene(LevelSceneName(*level));
+  }
+  HideMediumBanner();
+}
+
+void LevelFailScript::HomeBtn() {
+  world().scenes().LoadScene(scenes::kMenuScene);
+  HideMediumBanner();
+}
+
+void LevelFailScript::MgBtn() {
+  OpenMakerStore(storeUrl);
+  HideMediumBanner();
+}
+
+void LevelFailScript::ShowAd() { ShowResultAds(); }
+
+}  // namespace game

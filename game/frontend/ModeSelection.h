@@ -1,0 +1,35 @@
+#pragma once
+// The world selection: one lock per world, refusal of worlds not open yet ("Mode  is locked"),
+// and the chosen world's level page opened beside it.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiImage.h"
+
+namespace game {
+
+class ModeSelection : public engine::Component {
+ public:
+  engine::Handle<engine::Object> ParkLevelsPage;
+  engine::Handle<engine::Object> SnowLevelsPage;
+  engine::Handle<engine::Object> DesertLevelsPage;
+  /// One lock per world in world order: element 0 covers Park.
+  std::vector<engine::Handle<engine::UiImage>> locksModes;
+
+  static void Reflect(engine::TypeBuilder<ModeSelection>& t);
+
+  /// Reads the counts afresh each time the selection is built, so worlds opened by play since
+  /// the last visit show as open.
+  void Awake() override;
+  void Start() override;
+
+  /// A world button: 1 Park, 2 Snow, 3 Desert.
+  void SelectMode(int ModeNo);
+  /// Hides the locks of the open worlds, never more than there are images.
+  void CheckModes();
+};
+
+}  // namespace game

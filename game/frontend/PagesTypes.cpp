@@ -1,0 +1,21 @@
+#include "game/frontend/PagesTypes.h"
+
+#include "game/frontend/DesertLevelSelection.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/MenuHandler.h"
+#include "game/frontend/ModeSelection.h"
+#include "game/frontend/ParkLevelSelection.h"
+#include "game/frontend/SnowLevelSelection.h"
+
+namespace game {
+
+void RegisterPagesTypes(engine::TypeRegistry& registry) {
+  registry.Register<MenuHandler>("MenuHandler");
+  registry.Register<ModeSelection>("ModeSelection");
+  registry.Register<ParkLevelSelection>("ParkLevelSelection");
+  registry.Register<SnowLevelSelection>("SnowLevelSelection");
+  registry.Register<DesertLevelSelection>("DesertLevelSelection");
+  registry.Register<LevelSelection>("LevelSelection");
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/frontend/WorldLevelPage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/common/Levels.h"
+#include "game/common/Progress.h"
+#include "game/frontend/PageControls.h"
+
+namespace game {
+
+namespace {
+constexpr int kSlides = 2;
+}  // namespace
+
+void WorldLevelPage::Start() {
+  if (engine::Prefs* prefs = engine::Prefs::Instance()) Progress(*prefs).StartWorldPage(world_);
+  DrawLocks();
+  // The slides stay where the scene put them; only the arrows and dots are set to the first one.
+  Count = 0;
+  pages::SetShown(NextBtn, true);
+  pages::SetShown(PrevBtn, false);
+  pages::SetShown(Dot1, true);
+  pages::SetShown(Dot2, false);
+}
+
+void WorldLevelPage::SelectLevel(int levelNo) {
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  if (!prefs || !Progress(*prefs).ChooseWorldLevel(world_, levelNo)) {
+    engine::Log::Info("level is locked");
+    DrawLocks();
+    return;
+  }
+  world().scenes().LoadScene(LevelSceneName(levelNo));
+  DrawLocks();
+}
+
+void WorldLevelPage::NextClick() {
+  ++Count;
+  engine::Log::Info("COUNT===== " + std::to_string(Count));
+  // Only the step from the first slide to the second moves anything: a press past the end (the
+  // arrow is hidden there, but a scene may still call it) just counts.
+  if (Count == 1) ShowSlide(1);
+}
+
+void WorldLevelPage::PrevClick() {
+  --Count;
+  engine::Log::Info("COUNT===== " + std::to_string(Count));
+  if (Count == 0) ShowSlide(0);
+}
+
+void WorldLevelPage::DrawLocks() {
+  const int open =
+      engine::Prefs::Instance() ? Progress(*engine::Prefs::Instance()).LevelCount(world_) : 0;
+  if (logsLocks_) {
+    engine::Log::Info("unlock" + std::to_string(open));
+    engine::Log::Info("lock length " + std::to_string(locks.size()));
+  }
+  // Counts grow past twenty (the next button carries play into the following world), so stop
+  // at the last image.
+  const int hidden = std::min(open, static_cast<int>(locks.size()));
+  for (int i = 0; i < hidden; ++i)
+    if (locks[i]) locks[i]->object().SetActive(false);
+}
+
+void WorldLevelPage::BackToWorlds(engine::Object* levelPage, engine::Object* worldsPage) {
+  if (levelPage) levelPage->SetActive(false);
+  if (worldsPage) worldsPage->SetActive(true);
+}
+
+void WorldLevelPage::ShowSlide(int slide) {
+  pages::SlideTo(Set1, pages::SlideX(0, slide));
+  pages::SlideTo(Set2, pages::SlideX(1, slide));
+  pages::SetShown(NextBtn, slide < kSlides - 1);
+  pages::SetShown(PrevBtn, slide > 0);
+  pages::SetShown(Dot1, slide == 0);
+  pages::SetShown(Dot2, slide == 1);
+}
+
+}  // namespace game
