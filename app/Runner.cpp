@@ -206,7 +206,44 @@ void Runner::HeadlessLoop(engine::World& world, engine::InputSystem& input) {
                     " frames");
 }
 
+namespace {
+
+// In a window the script's pointer joins the platform's event queue, so it reaches the game by
+// the same road as the mouse: polled, translated and fed at the start of the next frame.
+void PushMouseEvent(ScriptAction action, engine::Vec2 topLeft, engine::Vec2& last) {
+  if (action != ScriptAction::Up) last = topLeft;
+  SDL_Window* window = SDL_GetMouseFocus();
+  if (window == nullptr) window = SDL_GetKeyboardFocus();
+  const Uint32 windowId = window != nullptr ? SDL_GetWindowID(window) : 0;
+  const Sint32 x = static_cast<Sint32>(std::lround(last.x));
+  const Sint32 y = static_cast<Sint32>(std::lround(last.y));
+  SDL_Event event{};
+  if (action == ScriptAction::Move) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = windowId;
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.type = action == ScriptAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = windowId;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = action == ScriptAction::Down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  event.common.timestamp = SDL_GetTicks();
+  if (SDL_PushEvent(&event) < 0)
+    engine::Log::Error(std::string("input script: cannot queue a mouse event: ") + SDL_GetError());
+}
+
+}  // namespace
+
 void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
+  engine::Vec2 lastPointer{0, 0};
+  player_.RoutePointerThrough([&lastPointer](ScriptAction action, engine::Vec2 topLeft) {
+    PushMouseEvent(action, topLeft, lastPointer);
+  });
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (bool running = true; running;) {

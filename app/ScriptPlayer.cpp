@@ -28,7 +28,7 @@ void ScriptPlayer::Add(ScriptEvent event) {
 
 bool ScriptPlayer::ApplyDue(double frameStart, engine::World& world, engine::InputSystem& input) {
   if (releaseTap_) {
-    input.PointerUp();
+    Pointer(ScriptAction::Up, {}, input);
     releaseTap_ = false;
   }
   while (next_ < events_.size() && events_[next_].time <= frameStart + kTimeTolerance) {
@@ -41,13 +41,9 @@ bool ScriptPlayer::ApplyDue(double frameStart, engine::World& world, engine::Inp
 bool ScriptPlayer::Apply(const ScriptEvent& e, engine::World& world, engine::InputSystem& input) {
   switch (e.action) {
     case ScriptAction::Down:
-      input.PointerDown(e.point.x, e.point.y);
-      break;
     case ScriptAction::Move:
-      input.PointerMove(e.point.x, e.point.y);
-      break;
     case ScriptAction::Up:
-      input.PointerUp();
+      Pointer(e.action, e.point, input);
       break;
     case ScriptAction::Tap:
       Tap(e, world, input);
@@ -91,9 +87,19 @@ void ScriptPlayer::Tap(const ScriptEvent& e, engine::World& world, engine::Input
     return;
   }
   // The resolver answers in engine pixels; the pointer is fed as a screen is read, top left.
-  engine::Vec2 p = input.FlipY(*at);
-  input.PointerDown(p.x, p.y);
+  Pointer(ScriptAction::Down, input.FlipY(*at), input);
   releaseTap_ = true;
+}
+
+void ScriptPlayer::Pointer(ScriptAction action, engine::Vec2 topLeft,
+                           engine::InputSystem& input) {
+  if (pointerSink_) {
+    pointerSink_(action, topLeft);
+    return;
+  }
+  if (action == ScriptAction::Down) input.PointerDown(topLeft.x, topLeft.y);
+  if (action == ScriptAction::Move) input.PointerMove(topLeft.x, topLeft.y);
+  if (action == ScriptAction::Up) input.PointerUp();
 }
 
 void ScriptPlayer::Dump(const ScriptEvent& e, engine::World& world) {
