@@ -45,6 +45,9 @@ void RateScript::Reflect(engine::TypeBuilder<RateScript>& t) {
 void RateScript::Start() { instance = this; }
 
 void RateScript::ShowRate() {
+  // The page waits inactive in the level so it takes no presses; the pop-up and its backdrop
+  // live under it, so it has to come up with them or they would stay hidden.
+  object().SetActive(true);
   SetActive(rateBg, true);
   SetActive(ratePopUp, true);
   if (engine::Object* popUp = ratePopUp.Get()) {

@@ -26,7 +26,7 @@ class RateScript : public engine::Component {
 
   void Start() override;
 
-  /// Opens the prompt: background and pop-up on, the pop-up sliding up from below.
+  /// Opens the prompt: its page, background and pop-up on, the pop-up sliding up from below.
   void ShowRate();
   /// A star button: lights the first `rateCount` stars and keeps the rating.
   void RateGame(int rateCount);

@@ -66,6 +66,13 @@ TEST_F(RateScriptTest, ThePopUpSlidesUpIntoPlaceFromFarBelow) {
   EXPECT_EQ(popUp.localPosition.z, 2);
 }
 
+TEST_F(RateScriptTest, APageWaitingInactiveInTheLevelComesUpWithThePrompt) {
+  prompt_->object().SetActive(false);
+  prompt_->ShowRate();
+  EXPECT_TRUE(prompt_->rateBg->activeInHierarchy());
+  EXPECT_TRUE(prompt_->ratePopUp->activeInHierarchy());
+}
+
 TEST_F(RateScriptTest, PickingStarsLightsExactlyThatMany) {
   struct Case {
     int picked;
