@@ -40,11 +40,16 @@ std::vector<TextureSpan> CropSpans(const std::vector<TextureSpan>& spans, float 
   return out;
 }
 
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
+
 }  // namespace
 
 void UiImage::Reflect(TypeBuilder<UiImage>& t) {
   ReflectGraphic(t);
   t.Field("sprite", &UiImage::sprite);
+  t.Field("material", &UiImage::material);
   t.Field("imageType", &UiImage::imageType);
   t.Field("preserveAspect", &UiImage::preserveAspect);
   t.Field("fillMethod", &UiImage::fillMethod);
@@ -53,9 +58,15 @@ void UiImage::Reflect(TypeBuilder<UiImage>& t) {
   t.Field("fillClockwise", &UiImage::fillClockwise);
 }
 
+const Image* UiImage::Picture() const {
+  if (DrawsMaterial()) return material->texture.get();
+  return sprite ? sprite->image.get() : nullptr;
+}
+
 UiRect UiImage::DrawRect(const UiRect& screen) const {
-  if (!preserveAspect || !sprite || !sprite->image || screen.height() <= 0) return screen;
-  Vec2 picture = sprite->pixelSize();
+  const Image* image = Picture();
+  if (!preserveAspect || !image || screen.height() <= 0) return screen;
+  Vec2 picture{float(image->width()), float(image->height())};
   if (picture.x <= 0 || picture.y <= 0) return screen;
   float scale = std::min(screen.width() / picture.x, screen.height() / picture.y);
   Vec2 half = picture * (scale * 0.5f), c = screen.center();
@@ -80,30 +91,39 @@ std::vector<Vec2> UiImage::RadialFan(const UiRect& screen) const {
 }
 
 void UiImage::Draw(UiPainter& painter, const UiElement& element) {
-  Color tint = DrawColor();
+  Color tint = material ? Times(DrawColor(), material->color) : DrawColor();
   bool filled = fillMethod != FillMethod::None && fillAmount < 1;
   if (tint.a <= 0 || (filled && fillAmount <= 0)) return;
-  bool picture = sprite && sprite->image;
-  SDL_Texture* texture =
-      picture ? painter.textures().Get(*sprite->image) : painter.textures().White();
+  const Image* picture = Picture();
+  SDL_Texture* texture = picture ? painter.textures().Get(*picture) : painter.textures().White();
   if (!texture) return;
   UiRect area = DrawRect(element.screen);
+  // Everything below is worked out unmirrored; the painter turns the finished picture over.
+  UiMirror mirror{element.frame.scale.x < 0, element.frame.scale.y < 0, area.center()};
   if (filled && fillMethod == FillMethod::Radial360) {
-    painter.DrawFan(texture, area, RadialFan(area), tint);
+    painter.DrawFan(texture, area, RadialFan(area), tint, mirror);
     return;
   }
   std::vector<TextureSpan> xs, ys;
-  Spans(area, element.frame.PixelsPerUnit(), xs, ys);
+  Spans(area, Abs(element.frame.PixelsPerUnit()), xs, ys);
   if (filled) {
     float shown = area.width() * fillAmount;
     xs = fillOrigin == 1 ? CropSpans(xs, area.x1 - shown, area.x1)
                          : CropSpans(xs, area.x0, area.x0 + shown);
   }
-  painter.DrawSpans(texture, picture ? sprite->image->height() : 1, xs, ys, tint);
+  painter.DrawSpans(texture, picture ? picture->height() : 1, xs, ys, tint, mirror,
+                    picture && picture->opaque());
 }
 
 void UiImage::Spans(const UiRect& area, Vec2 pixelsPerUnit, std::vector<TextureSpan>& xs,
                     std::vector<TextureSpan>& ys) const {
+  if (DrawsMaterial()) {
+    const Material& m = *material;
+    int w = m.texture->width(), h = m.texture->height();
+    xs = WrappedSpans(area.x0, area.x1, m.mainTextureOffset.x, m.mainTextureScale.x, w);
+    ys = WrappedSpans(area.y0, area.y1, m.mainTextureOffset.y, m.mainTextureScale.y, h);
+    return;
+  }
   if (!sprite || !sprite->image) {
     xs = StretchedSpans(area.x0, area.x1, 1);
     ys = StretchedSpans(area.y0, area.y1, 1);

@@ -9,8 +9,17 @@
 // A Sliced image keeps its sprite's border (the nine-slice edges) at their size and stretches the
 // middle; a sprite of 100 pixels per unit has one sprite pixel per canvas unit. A sprite without
 // a border is drawn as a Simple one.
+//
+// A material gives the image a shared texture to show instead of its sprite, laid by the
+// material's texture offset and scale and wrapping round, so code that scrolls the material's
+// offset scrolls the picture (a background sliding behind a menu); its colour tints the image.
+// A material without a texture only tints the sprite. A radial fill stretches the texture once.
+//
+// A negative scale on x or y (the object's own or a parent's) mirrors the picture, fills
+// included, as it does for a sprite renderer.
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureSpans.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +32,8 @@ class UiImage : public Graphic {
  public:
   /// The picture; null draws a plain rectangle of `color`.
   SpritePtr sprite;
+  /// Shared look over the sprite (above); null for none.
+  MaterialPtr material;
   /// Written "imageType" in scene data, since "type" names the component there.
   ImageType imageType = ImageType::Simple;
   /// Draw the sprite at its own aspect, as large as fits and centred, instead of filling the rect.
@@ -39,6 +50,10 @@ class UiImage : public Graphic {
   UiRect DrawRect(const UiRect& screen) const;
 
  private:
+  /// What is drawn: the material's texture, else the sprite's picture; null for a plain colour.
+  const Image* Picture() const;
+  /// The material's texture when it is what is drawn.
+  bool DrawsMaterial() const { return material && material->texture; }
   /// The pie of a radial fill over a screen rect as a fan around its centre (first point);
   /// empty for nothing to draw.
   std::vector<Vec2> RadialFan(const UiRect& screen) const;

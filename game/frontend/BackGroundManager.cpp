@@ -15,10 +15,15 @@ void BackGroundManager::Reflect(engine::TypeBuilder<BackGroundManager>& t) {
 
 void BackGroundManager::Start() {
   if (!isUiImage) return;
-  // Our UI images draw a sprite and carry no material to scroll, so the scene's `rend` stays in
-  // use; a scene that scrolls a UI background names that background's material there.
-  if (!object().GetComponent<engine::UiImage>())
-    engine::Log::Warning("BackGroundManager on \"" + object().name + "\": no UI image");
+  // A UI background scrolls the material its own image draws with. Without one there is nothing
+  // of the image's to scroll, so the scene's `rend` (if any) stays in use.
+  auto* image = object().GetComponent<engine::UiImage>();
+  if (image && image->material) {
+    rend = image->material;
+    return;
+  }
+  engine::Log::Warning("BackGroundManager on \"" + object().name +
+                       "\": " + (image ? "its UI image has no material" : "no UI image"));
 }
 
 void BackGroundManager::Update() {

@@ -14,7 +14,7 @@ class BackGroundManager : public engine::Component {
   float scrollSpeed = 0.5f;
   /// The material whose main texture scrolls.
   engine::MaterialPtr rend;
-  /// Take the material from this object's UI image instead of `rend`.
+  /// Take the material from this object's UI image instead of `rend` when it starts.
   bool isUiImage = false;
 
   static void Reflect(engine::TypeBuilder<BackGroundManager>& t);

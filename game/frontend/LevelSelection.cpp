@@ -10,6 +10,7 @@
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/frontend/MenuMusic.h"
 #include "game/frontend/PageControls.h"
 
 namespace game {
@@ -38,7 +39,12 @@ void LevelSelection::Reflect(engine::TypeBuilder<LevelSelection>& t) {
   t.Operation("PrevClick", &LevelSelection::PrevClick);
   t.Operation("LsBack", &LevelSelection::LsBack);
   t.Operation("CheckLevels", &LevelSelection::CheckLevels);
+  t.Operation("RePositionIT", &LevelSelection::RePositionIT);
 }
+
+void LevelSelection::Awake() { RePositionIT(); }
+
+void LevelSelection::RePositionIT() { MenuMusic::RePositionIT(world()); }
 
 void LevelSelection::Start() {
   if (engine::Prefs* prefs = engine::Prefs::Instance()) Progress(*prefs).StartSingleListPage();

@@ -31,7 +31,11 @@ class LevelSelection : public engine::Component {
   std::vector<engine::Handle<engine::UiImage>> locks;
 
   static void Reflect(engine::TypeBuilder<LevelSelection>& t);
+  /// Finds "MenuBgSound(Clone)" or makes it from its template and moves it to the main camera.
+  void RePositionIT();
 
+  /// Keeps the menu music going: finds it or makes it, at this scene's camera.
+  void Awake() override;
   void Start() override;
 
   /// A level button: plays level `level` when open, else logs "level is locked".

@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
+#include "game/frontend/MenuMusic.h"
 #include "game/frontend/PageControls.h"
 
 namespace game {
@@ -51,7 +52,12 @@ void MenuHandler::Reflect(engine::TypeBuilder<MenuHandler>& t) {
   t.Operation("CloseExitPage", &MenuHandler::CloseExitPage);
   t.Operation("ExitGame", &MenuHandler::ExitGame);
   t.Operation("SoundOn", &MenuHandler::SoundOn);
+  t.Operation("RePositionIT", &MenuHandler::RePositionIT);
 }
+
+void MenuHandler::Awake() { RePositionIT(); }
+
+void MenuHandler::RePositionIT() { MenuMusic::RePositionIT(world()); }
 
 void MenuHandler::Start() {
   pages::GrowIn(Title, 0.2);

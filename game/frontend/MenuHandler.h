@@ -33,7 +33,11 @@ class MenuHandler : public engine::Component {
   std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Kickshot";
 
   static void Reflect(engine::TypeBuilder<MenuHandler>& t);
+  /// Finds "MenuBgSound(Clone)" or makes it from its template and moves it to the main camera.
+  void RePositionIT();
 
+  /// Keeps the menu music going: finds it or makes it, at this scene's camera.
+  void Awake() override;
   void Start() override;
 
   /// Leaves for the level selection scene.

@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiImage.h"
 #include "tests/game/frontend/ServicesFixture.h"
 
 namespace {
@@ -48,6 +50,28 @@ TEST_F(BackGroundManagerTest, CarriesOnFromTheApplicationsTimeAndHoldsWhilePause
   Seconds(1);
   EXPECT_NEAR(OffsetX(material), 2, 1e-4);
   EXPECT_NEAR(bg.appliedOffset(), 2, 1e-4);
+}
+
+TEST_F(BackGroundManagerTest, AUiBackgroundScrollsTheMaterialOfItsOwnImage) {
+  auto imageLook = std::make_shared<engine::Material>();
+  auto sceneLook = std::make_shared<engine::Material>();
+  game::BackGroundManager& bg = MakeBackground(0.25f, sceneLook);
+  bg.isUiImage = true;
+  bg.object().AddComponent<engine::UiImage>()->material = imageLook;
+  Seconds(2);
+  EXPECT_NEAR(OffsetX(imageLook), 0.5f, 1e-4);
+  EXPECT_EQ(OffsetX(sceneLook), 0) << "the scene's own material is left where it was";
+  EXPECT_EQ(bg.rend, imageLook);
+}
+
+TEST_F(BackGroundManagerTest, AUiBackgroundWithoutAMaterialWarnsAndKeepsTheScenesOne) {
+  auto sceneLook = std::make_shared<engine::Material>();
+  game::BackGroundManager& bg = MakeBackground(0.5f, sceneLook);
+  bg.isUiImage = true;
+  bg.object().AddComponent<engine::UiImage>();
+  Seconds(1);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "UI image has no material"));
+  EXPECT_NEAR(OffsetX(sceneLook), 0.5f, 1e-4);
 }
 
 TEST_F(BackGroundManagerTest, WithoutAMaterialItKeepsCountingButDrawsNothing) {

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/MenuHandler.h"
 #include "game/frontend/MenuMusic.h"
 #include "tests/game/frontend/ServicesFixture.h"
 
@@ -50,6 +52,25 @@ TEST_F(MenuBgSoundTest, MenusKeepTheSameMusicAndLevelsRemoveIt) {
   GoTo("MenuScene");
   EXPECT_EQ(MusicObjects(), 1);
   EXPECT_NE(Music(), first.Get()) << "a fresh copy after a level";
+}
+
+TEST_F(MenuBgSoundTest, TheWorldFlowsMenuAndLevelListAskForTheSameTune) {
+  engine::Object& camera = world().CreateObject("Main Camera");
+  camera.tag = "MainCamera";
+  camera.transform().localPosition = {7, -1, -10};
+  engine::Object& menu = world().CreateStagedObject("Canvas");
+  menu.AddComponent<game::MenuHandler>();
+  world().Awaken(menu);
+  ASSERT_EQ(MusicObjects(), 1) << "the menu makes the music as it is created";
+  EXPECT_EQ(Music()->transform().position(), (engine::Vec3{7, -1, -10}));
+
+  const engine::Handle<engine::Object> tune = Music();
+  engine::Object& levels = world().CreateStagedObject("LevelPage");
+  levels.AddComponent<game::LevelSelection>();
+  world().Awaken(levels);
+  Frames(1);
+  EXPECT_EQ(MusicObjects(), 1);
+  EXPECT_EQ(Music(), tune.Get()) << "the level list finds the menu's copy";
 }
 
 TEST_F(MenuBgSoundTest, AMenuSceneWithoutAGameManagerKeepsTheMusic) {
