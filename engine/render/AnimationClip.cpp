@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonResource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
@@ -17,8 +18,8 @@ namespace {
 
 using Property = AnimationClip::Property;
 
-std::map<std::string, AnimationClipPtr>& Cache() {
-  static std::map<std::string, AnimationClipPtr> cache;
+JsonResourceCache<AnimationClipPtr>& Cache() {
+  static JsonResourceCache<AnimationClipPtr> cache;
   return cache;
 }
 
@@ -361,23 +362,13 @@ Object* TargetOf(Object& root, const std::string& path) {
 
 }  // namespace
 
-AnimationClipPtr AnimationClip::Load(const Content& content, std::string_view name,
-                                     std::string* problem) {
-  auto fail = [problem](std::string text) -> AnimationClipPtr {
-    if (problem) *problem = std::move(text);
-    return nullptr;
-  };
-  auto file = content.Find("animations", name, {".json"});
-  if (!file) return fail(MissingProblem(name));
-  const std::string key = file->lexically_normal().string();
-  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  nlohmann::json j;
-  std::string error;
-  if (!SceneLoader::ParseFile(*file, j, error)) return fail(error);
-  auto clip = FromJson(std::string(name), j, content, &error);
-  if (!clip) return fail(key + ": " + error);
-  Cache().emplace(key, clip);
-  return clip;
+AnimationClipPtr AnimationClip::Load(const Content& content, std::string_view name, std::string* problem) {
+  return Cache().Load(
+      content, "animations", name, MissingProblem(name),
+      [&](const nlohmann::json& j, std::string* error) {
+        return FromJson(std::string(name), j, content, error);
+      },
+      problem);
 }
 
 AnimationClipPtr AnimationClip::FromJson(std::string name, const nlohmann::json& j,
@@ -396,7 +387,7 @@ std::string AnimationClip::MissingProblem(std::string_view name) {
   return "no animation clip named '" + std::string(name) + "'";
 }
 
-void AnimationClip::ClearCache() { Cache().clear(); }
+void AnimationClip::ClearCache() { Cache().Clear(); }
 
 double AnimationClip::LocalTime(double elapsed, bool looping) const {
   if (elapsed <= 0) return 0;

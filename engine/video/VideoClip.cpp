@@ -6,13 +6,14 @@
 #include <map>
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonResource.h"
 #include "engine/core/SceneLoader.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, VideoClipPtr>& Cache() {
-  static std::map<std::string, VideoClipPtr> cache;
+JsonResourceCache<VideoClipPtr>& Cache() {
+  static JsonResourceCache<VideoClipPtr> cache;
   return cache;
 }
 
@@ -97,28 +98,19 @@ VideoClipPtr VideoClip::FromJson(std::string name, const nlohmann::json& j, cons
 }
 
 VideoClipPtr VideoClip::Load(const Content& content, std::string_view name, std::string* problem) {
-  auto fail = [problem](std::string text) -> VideoClipPtr {
-    if (problem) *problem = std::move(text);
-    return nullptr;
-  };
-  auto file = content.Find("video", name, {".json"});
-  if (!file) return fail(MissingProblem(name));
-  const std::string key = file->lexically_normal().string();
-  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  nlohmann::json j;
-  std::string error;
-  if (!SceneLoader::ParseFile(*file, j, error)) return fail(error);
-  VideoClipPtr clip = FromJson(std::string(name), j, content, &error);
-  if (!clip) return fail(key + ": " + error);
-  Cache().emplace(key, clip);
-  return clip;
+  return Cache().Load(
+      content, "video", name, MissingProblem(name),
+      [&](const nlohmann::json& j, std::string* error) {
+        return FromJson(std::string(name), j, content, error);
+      },
+      problem);
 }
 
 std::string VideoClip::MissingProblem(std::string_view name) {
   return "no video clip named '" + std::string(name) + "'";
 }
 
-void VideoClip::ClearCache() { Cache().clear(); }
+void VideoClip::ClearCache() { Cache().Clear(); }
 
 bool FieldTraits<VideoClipPtr>::Read(const nlohmann::json& j, VideoClipPtr& out, FieldReader& r) {
   if (j.is_null()) {
