@@ -1,7 +1,8 @@
 // One frame of Level1, logic plus physics (no drawing), in the two states a player spends the
 // level in: aiming (the finger held and moving, 60 preview dots placed each frame, the figure
 // swap test) and the ball in flight (camera following, bounces). Each is set against the raw
-// Box2D step of the same level's b2World, which is the floor a frame cannot go below.
+// Box2D step of the same level's b2World with the same bodies in the same state, which is the
+// floor a frame cannot go below.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -66,6 +67,40 @@ void StepRaw(engine::World& world) {
   engine::PhysicsSystem::Of(world).box2d().Step(static_cast<float>(kDt), 8, 3);
 }
 
+// A throw: press, pull back, release, and let the kick start the flight.
+void Throw(Level& level) {
+  engine::World& w = *level.world;
+  level.input->PointerDown(level.press.x, level.press.y);
+  w.Frame(kDt);
+  level.input->PointerMove(level.press.x - 80, level.press.y + 40);
+  w.Frame(kDt);
+  level.input->PointerUp();
+  for (int i = 0; i < 15; ++i) w.Frame(kDt);
+}
+
+// Frames of each throw that are measured: 4 s of the 6 s a ball may live, so the ball is in the
+// air or rolling the whole time, never cleaned up.
+constexpr int kFlightFrames = 240;
+// Then, unmeasured, the clean-up at 6 s and the re-arm 0.55 s later, with some margin.
+constexpr int kReArmFrames = 200;
+
+// Runs `measured` once per frame of flight; between flights, throws again unmeasured.
+template <class F>
+void EachFlightFrame(benchmark::State& state, Level& level, F&& measured) {
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % kFlightFrames == 0) {
+      state.PauseTiming();
+      if (frame > 0)
+        for (int i = 0; i < kReArmFrames; ++i) level.world->Frame(kDt);
+      Throw(level);
+      state.ResumeTiming();
+    }
+    measured();
+    ++frame;
+  }
+}
+
 void BM_Level1Aiming(benchmark::State& state) {
   auto level = OpenLevel1();
   if (!level) return state.SkipWithError("Level1 did not load");
@@ -83,35 +118,33 @@ void BM_Level1Aiming(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Aiming)->Unit(benchmark::kMicrosecond);
 
+// The floor under aiming: the same level stepped raw while the player aims (nothing flies, the
+// ball of the coming throw is not in the world yet).
+void BM_Level1RawStepWhileAiming(benchmark::State& state) {
+  auto level = OpenLevel1();
+  if (!level) return state.SkipWithError("Level1 did not load");
+  level->input->PointerDown(level->press.x, level->press.y);
+  level->world->Frame(kDt);
+  level->input->PointerMove(level->press.x - 60, level->press.y + 30);
+  level->world->Frame(kDt);
+  for (auto _ : state) StepRaw(*level->world);
+}
+BENCHMARK(BM_Level1RawStepWhileAiming)->Unit(benchmark::kMicrosecond);
+
 void BM_Level1BallInFlight(benchmark::State& state) {
   auto level = OpenLevel1();
   if (!level) return state.SkipWithError("Level1 did not load");
-  engine::World& w = *level->world;
-  int frame = 0;
-  for (auto _ : state) {
-    if (frame % 300 == 0) {
-      // A new throw every 5 s: press, pull back, release, and let the kick start the flight.
-      state.PauseTiming();
-      level->input->PointerDown(level->press.x, level->press.y);
-      w.Frame(kDt);
-      level->input->PointerMove(level->press.x - 80, level->press.y + 40);
-      w.Frame(kDt);
-      level->input->PointerUp();
-      for (int i = 0; i < 15; ++i) w.Frame(kDt);
-      state.ResumeTiming();
-    }
-    w.Frame(kDt);
-    ++frame;
-  }
+  EachFlightFrame(state, *level, [&] { level->world->Frame(kDt); });
 }
 BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond);
 
-void BM_Level1RawBox2DStep(benchmark::State& state) {
+// The floor under a flight: the same throws, the same bodies, stepped raw.
+void BM_Level1RawStepBallInFlight(benchmark::State& state) {
   auto level = OpenLevel1();
   if (!level) return state.SkipWithError("Level1 did not load");
-  for (auto _ : state) StepRaw(*level->world);
+  EachFlightFrame(state, *level, [&] { StepRaw(*level->world); });
 }
-BENCHMARK(BM_Level1RawBox2DStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1RawStepBallInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

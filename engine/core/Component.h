@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
@@ -32,6 +34,11 @@ class Component : public Trackable {
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
+  /// Whether T (or a base of it below Component) overrides Update, known when compiling.
+  template <class T> static constexpr bool HasOwnUpdate() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  }
+
   /// The registered type of this component (nullptr for a type never registered).
   const TypeInfo* type() const { return type_; }
 
@@ -50,7 +57,9 @@ class Component : public Trackable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  /// Once per frame. An override must not call this base version: the frame stops calling a
+  /// component whose Update turned out to be this empty one.
+  virtual void Update() { updateIsEmpty_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -66,6 +75,7 @@ class Component : public Trackable {
   friend class World;
   friend class TypeRegistry;
   friend class Scheduler;
+  friend class ComponentCast;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
@@ -73,6 +83,10 @@ class Component : public Trackable {
   bool started_ = false;
   bool enabledHookRan_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  // Set when the base Update ran: the class has no Update of its own, so the frame skips it.
+  bool updateIsEmpty_ = false;
+  // The table of "is a T" answers for this component's class (see ComponentCast).
+  mutable std::vector<signed char>* castAnswers_ = nullptr;
 };
 
 }  // namespace engine

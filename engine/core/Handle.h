@@ -2,6 +2,11 @@
 // Weak handles: the one way to keep a reference to an object or a component across frames. A
 // handle reads as empty once its target has been destroyed, so "if it still exists" is a test of
 // the handle, never of a raw pointer.
+//
+// Every trackable owns a small token cell that points back at it; handles share the cell and the
+// trackable's destructor clears it. Reading a handle is one load through the cell, with no
+// reference counting: components read handles many times a frame, and a weak pointer's lock
+// would pay two atomic operations each time.
 #include <memory>
 
 namespace engine {
@@ -30,10 +35,7 @@ class Handle {
   Handle(const Handle<U>& other) : Handle(other.Get()) {}  // NOLINT
 
   /// The target, or nullptr once it is destroyed (or when the handle was never set).
-  T* Get() const {
-    auto token = token_.lock();
-    return token && *token ? static_cast<T*>(*token) : nullptr;
-  }
+  T* Get() const { return token_ && *token_ ? static_cast<T*>(*token_) : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -42,7 +44,8 @@ class Handle {
   void Reset() { token_.reset(); }
 
  private:
-  std::weak_ptr<Trackable*> token_;
+  // Shared with the target and every other handle to it; null inside once the target is gone.
+  std::shared_ptr<Trackable* const> token_;
 };
 
 }  // namespace engine

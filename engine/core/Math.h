@@ -72,6 +72,8 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 /// Rotates v by the given angle in degrees, counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees) {
+  // Most transforms are not turned; skipping the trigonometry gives the same point.
+  if (degrees == 0) return v;
   float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

@@ -37,7 +37,10 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
   c->object_ = this;
   // The type registry's Create already set it; a plain AddComponent<T> finds it by class.
   if (!c->type_) c->type_ = TypeRegistry::Global().Find(std::type_index(typeid(*c)));
+  // Most components draw or collide and have no Update: the frame need not visit them.
+  if (c->type_ && !c->type_->hasUpdate) c->updateIsEmpty_ = true;
   components_.push_back(std::move(component));
+  if (!c->updateIsEmpty_) world_.ListForUpdate(*this);
   if (!staged_ && !destroyed_ && activeInHierarchy()) world_.Wake(*c);
   return c;
 }

@@ -2,11 +2,13 @@
 // An object of a scene: name, tag, layer, active flag, transform, and the components that give it
 // behaviour. The world owns every object; code keeps Handle<Object>, never raw pointers, across
 // frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
@@ -44,6 +46,7 @@ class Object : public Trackable {
   template <class T> T* AddComponent() {
     auto c = std::make_unique<T>();
     T* raw = c.get();
+    if constexpr (!Component::HasOwnUpdate<T>()) c->updateIsEmpty_ = true;
     AttachComponent(std::move(c));
     return raw;
   }
@@ -53,13 +56,13 @@ class Object : public Trackable {
   /// First component of type T (or derived), enabled or not; nullptr when none.
   template <class T> T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast::As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast::As<T>(c.get())) out.push_back(t);
     return out;
   }
   /// First T on this object or a descendant, depth first; inactive ones only when asked.
@@ -89,6 +92,10 @@ class Object : public Trackable {
   // until World::Awaken, so a refused scene can be thrown away without running any hook.
   bool staged_ = false;
   bool awakened_ = false;
+  // Creation order, which is also the order of the world's object list and of Update calls.
+  uint64_t serial_ = 0;
+  // On the world's list of objects whose components may have an Update of their own.
+  bool listedForUpdate_ = false;
 };
 
 template <class T> T* Object::GetComponentInChildren(bool includeInactive) const {

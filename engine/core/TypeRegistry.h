@@ -45,6 +45,8 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  /// The class or one of its bases below Component has an Update of its own.
+  bool hasUpdate = true;
   std::vector<FieldInfo> fields;       // own and inherited
   std::vector<OperationInfo> operations;
 
@@ -113,6 +115,7 @@ class TypeRegistry {
     info->name = std::move(name);
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->hasUpdate = Component::HasOwnUpdate<T>();
     TypeBuilder<T> builder(*info);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
     return Add(std::move(info));

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -100,10 +101,14 @@ World::~World() {
   scheduler_.Clear();
   for (auto& o : objects_)
     if (!o->staged_) o->destroyed_ = true;
+  removalPending_ = true;
   FlushDestroyed();
   scheduler_.Clear();
+  updateList_.clear();
+  listedDuringUpdates_.clear();
   while (!objects_.empty()) objects_.pop_back();  // staged leftovers: no hooks, newest first
   systems_.clear();
+  systemBySlot_.clear();
   if (gClockOwner == this) {
     gClockOwner = nullptr;
     Log::SetClock(nullptr);
@@ -115,6 +120,7 @@ World::~World() {
 Object& World::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
   Object& o = *objects_.back();
+  o.serial_ = nextSerial_++;
   if (parent) {
     o.transform_.parent_ = parent;
     parent->transform_.children_.push_back(&o);
@@ -141,7 +147,10 @@ void World::Destroy(Object& object, double delaySeconds) {
   MarkDestroyed(object);
 }
 
-void World::Destroy(Component& component) { component.destroyed_ = true; }
+void World::Destroy(Component& component) {
+  component.destroyed_ = true;
+  removalPending_ = true;
+}
 
 void World::DontDestroyOnLoad(Object& object) {
   Object* root = &object;
@@ -151,6 +160,7 @@ void World::DontDestroyOnLoad(Object& object) {
 
 void World::MarkDestroyed(Object& object) {
   object.destroyed_ = true;
+  removalPending_ = true;
   for (Object* child : object.transform_.children_) MarkDestroyed(*child);
 }
 
@@ -263,36 +273,84 @@ void World::DiscardStaged(Object& root) {
 }
 
 void World::RunPendingStarts() {
+  if (pendingStart_.empty()) return;
   std::vector<Handle<Component>> queued;
   queued.swap(pendingStart_);
-  std::vector<Handle<Component>> waiting;
-  for (const Handle<Component>& h : queued) {
-    Component* c = h.Get();
+  // Those still waiting are moved to the front of the queue in their order, not copied.
+  size_t waiting = 0;
+  for (size_t i = 0; i < queued.size(); ++i) {
+    Component* c = queued[i].Get();
     if (!c || c->started_ || c->destroyed_ || c->object_->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      waiting.push_back(h);  // a disabled component starts once it is enabled
+      if (waiting != i) queued[waiting] = std::move(queued[i]);
+      ++waiting;  // a disabled component starts once it is enabled
       continue;
     }
     c->started_ = true;
     RunHook(*c, &Component::Start);
   }
   // Those still waiting keep their place ahead of any queued by the Start hooks just run.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_ = std::move(waiting);
+  queued.resize(waiting);
+  std::move(pendingStart_.begin(), pendingStart_.end(), std::back_inserter(queued));
+  pendingStart_ = std::move(queued);
 }
 
 void World::RunUpdates() {
-  // Up to the counts at the start: objects and components added by a hook wait for next frame.
-  const size_t objectCount = objects_.size();
-  for (size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
-    Object& o = *objects_[i];
+  // Up to the counts at the start: objects and components added by a hook wait for next frame
+  // (a new component has not started yet anyway). Objects listed meanwhile are merged in after.
+  walkingUpdateList_ = true;
+  bool someOnlyEmpty = false;
+  const size_t objectCount = updateList_.size();
+  for (size_t i = 0; i < objectCount && i < updateList_.size(); ++i) {
+    Object& o = *updateList_[i];
     if (o.destroyed_ || o.staged_) continue;
+    bool mayUpdate = false;
     const size_t componentCount = o.components_.size();
     for (size_t j = 0; j < componentCount; ++j) {
-      if (o.destroyed_ || !o.activeInHierarchy()) break;
       Component& c = *o.components_[j];
-      if (c.started_ && c.enabled_ && !c.destroyed_) RunHook(c, &Component::Update);
+      if (c.updateIsEmpty_) continue;
+      mayUpdate = true;
+      if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+      // Checked again before each call: an Update may switch off or destroy its own object.
+      if (o.destroyed_ || !o.activeInHierarchy()) break;
+      RunHook(c, &Component::Update);
     }
+    someOnlyEmpty = someOnlyEmpty || !mayUpdate;
+  }
+  walkingUpdateList_ = false;
+  if (someOnlyEmpty || !listedDuringUpdates_.empty()) TidyUpdateList();
+}
+
+void World::ListForUpdate(Object& object) {
+  if (object.listedForUpdate_) return;
+  object.listedForUpdate_ = true;
+  if (walkingUpdateList_) {
+    listedDuringUpdates_.push_back(&object);
+    return;
+  }
+  // Nearly always the newest object, so this is an append.
+  auto at = std::upper_bound(updateList_.begin(), updateList_.end(), object.serial_,
+                             [](uint64_t serial, const Object* o) { return serial < o->serial_; });
+  updateList_.insert(at, &object);
+}
+
+void World::TidyUpdateList() {
+  auto onlyEmpty = [](const Object* o) {
+    for (const auto& c : o->components_)
+      if (!c->updateIsEmpty_) return false;
+    return true;
+  };
+  // A component added later puts its object back on the list.
+  std::erase_if(updateList_, [&](Object* o) {
+    if (o->destroyed_ || !onlyEmpty(o)) return false;  // removal at the flush takes it off
+    o->listedForUpdate_ = false;
+    return true;
+  });
+  std::vector<Object*> listed;
+  listed.swap(listedDuringUpdates_);
+  for (Object* o : listed) {
+    o->listedForUpdate_ = false;
+    ListForUpdate(*o);
   }
 }
 
@@ -347,6 +405,7 @@ bool World::FlushPass() {
       if (doomedSet.count(child)) continue;
       child->transform_.parent_ = nullptr;
       child->destroyed_ = true;
+      removalPending_ = true;
     }
     std::erase_if(o->transform_.children_, [&](Object* c) { return !doomedSet.count(c); });
   }
@@ -358,8 +417,13 @@ bool World::FlushPass() {
 }
 
 void World::FlushDestroyed() {
-  for (int pass = 0; pass < kMaxFlushPasses; ++pass)
+  // Most frames destroy nothing; the scan of every object is for the frames that do.
+  if (!removalPending_) return;
+  for (int pass = 0; pass < kMaxFlushPasses; ++pass) {
+    removalPending_ = false;  // a hook of this pass that destroys more sets it again
     if (!FlushPass()) return;
+  }
+  removalPending_ = true;
   Log::Error("FlushDestroyed: destroy hooks kept destroying more objects; the rest waits");
 }
 
@@ -380,6 +444,9 @@ void World::RemoveTrees(const std::vector<Object*>& roots) {
     if (it != owned.end()) it->second = std::move(o);
   }
   std::erase(objects_, nullptr);
+  auto goes = [&](Object* o) { return o->listedForUpdate_ && owned.count(o) != 0; };
+  std::erase_if(updateList_, goes);
+  std::erase_if(listedDuringUpdates_, goes);
   // Children first, so that a component's destructor can still reach its parent.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) owned[*it].reset();
 }
@@ -391,6 +458,11 @@ void World::ClearSceneObjects() {
 }
 
 // --- the frame --------------------------------------------------------------------------------
+
+size_t World::NextSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
 
 void World::RunSystems(void (System::*phase)(World&)) {
   // By index: a system may add another during its phase.

@@ -61,18 +61,29 @@ class World {
   /// First enabled component of type T on an active object.
   template <class T> T* FindObjectOfType() const {
     for (const auto& o : objects_) {
-      if (o->destroyed() || o->staged_ || !o->activeInHierarchy()) continue;
-      for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) return t;
+      if (o->destroyed() || o->staged_) continue;
+      // The walk up the parents is paid only on an object that has a T.
+      for (const auto& c : o->components()) {
+        auto* t = ComponentCast::As<T>(c.get());
+        if (!t || !c->enabled()) continue;
+        if (o->activeInHierarchy()) return t;
+        break;
+      }
     }
     return nullptr;
   }
   template <class T> std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-      if (o->destroyed() || o->staged_ || !o->activeInHierarchy()) continue;
-      for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+      if (o->destroyed() || o->staged_) continue;
+      int active = -1;  // not yet asked
+      for (const auto& c : o->components()) {
+        auto* t = ComponentCast::As<T>(c.get());
+        if (!t || !c->enabled()) continue;
+        if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
+        if (active == 0) break;
+        out.push_back(t);
+      }
     }
     return out;
   }
@@ -101,12 +112,25 @@ class World {
   template <class S> S& AddSystem(std::unique_ptr<S> system) {
     S& ref = *system;
     systems_.push_back(std::move(system));
+    systemBySlot_.clear();  // a new system may answer a look-up that found nothing before
     return ref;
   }
+  /// The first system that is an S, nullptr when none. Game code asks for the input and physics
+  /// systems many times a frame, so each answer is kept until the next AddSystem.
   template <class S> S* GetSystem() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+    const size_t slot = SystemSlot<S>();
+    if (slot < systemBySlot_.size() && systemBySlot_[slot].known)
+      return static_cast<S*>(systemBySlot_[slot].system);
+    S* found = nullptr;
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<S*>(s.get())) {
+        found = t;
+        break;
+      }
+    }
+    if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1);
+    systemBySlot_[slot] = {true, found};
+    return found;
   }
 
   // --- the frame -----------------------------------------------------------------------------
@@ -148,6 +172,11 @@ class World {
   void Wake(Component& c);
   void RunSystems(void (System::*phase)(World&));
   void RunUpdates();
+  // Puts an object that got a component on the list RunUpdates walks (creation order kept).
+  void ListForUpdate(Object& object);
+  // Takes off the list the objects whose components all turned out to have no Update, and
+  // merges in those listed while the list was being walked.
+  void TidyUpdateList();
   // One round of end-of-frame removal; false when nothing was marked.
   bool FlushPass();
   // Disabled and destroy hooks of a component about to go, and its sequences dropped.
@@ -155,14 +184,34 @@ class World {
   // Deletes the trees at once, children before parents, without any hook.
   void RemoveTrees(const std::vector<Object*>& roots);
 
+  // One small integer per system class asked for, indexing systemBySlot_.
+  template <class S> static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  static size_t NextSystemSlot();
+  struct KnownSystem {
+    bool known = false;
+    void* system = nullptr;  // the S* itself, so the cast back needs no adjustment
+  };
+
   WorldConfig config_;
   Content content_;
   Time time_;
   Random random_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Object>> objects_;
+  uint64_t nextSerial_ = 0;
+  // The objects that may have a component with an Update of its own, in creation order: a scene
+  // is mostly pictures, colliders and preview dots, and the frame need not visit them.
+  std::vector<Object*> updateList_;
+  std::vector<Object*> listedDuringUpdates_;
+  bool walkingUpdateList_ = false;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<std::unique_ptr<System>> systems_;
+  mutable std::vector<KnownSystem> systemBySlot_;
+  // Something was marked for removal since the last flush; a frame without one skips the scan.
+  bool removalPending_ = false;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateLibrary> templates_;
   bool applicationPaused_ = false;

@@ -52,6 +52,15 @@ UiSystem::UiSystem() : fonts_(std::make_unique<FontMetrics>()) {}
 
 UiSystem::~UiSystem() = default;
 
+bool UiSystem::pointerOverUi() const {
+  if (!hoverKnown_ && hoverWorld_) {
+    std::vector<UiElement> elements;
+    pointerOverUi_ = HitUnder(*hoverWorld_, hoverAt_, elements) != nullptr;
+  }
+  hoverKnown_ = true;
+  return pointerOverUi_;
+}
+
 bool UiSystem::PointerOverUi(const World& world) {
   const UiSystem* ui = world.GetSystem<UiSystem>();
   return ui && ui->pointerOverUi();
@@ -66,17 +75,30 @@ void UiSystem::EarlyUpdate(World& world) {
   AttachOverlay(world);
   const InputSystem& input = InputSystem::Of(world);
   if (!press_.active) pressTaken_ = false;
-  std::vector<UiElement> elements = UiLayout::Collect(world, RenderSystem::ScreenSizeOf(world));
-  Vec2 at = input.pointerPosition();
-  const UiElement* hit = UiLayout::Raycast(elements, at);
+  const Vec2 at = input.pointerPosition();
+  hoverWorld_ = &world;
+  hoverAt_ = at;
+  hoverKnown_ = false;
+  const bool down = input.pointerWentDown(), held = input.pointerHeld();
+  const bool up = input.pointerReleased();
+  // Only a press going down, or one the UI already owns, needs to know what is under it now.
+  if (!down && !press_.active) return;
+  std::vector<UiElement> elements;
+  const UiElement* hit = HitUnder(world, at, elements);
   pointerOverUi_ = hit != nullptr;
+  hoverKnown_ = true;
 
-  bool down = input.pointerWentDown(), held = input.pointerHeld(), up = input.pointerReleased();
   // A release and a new press between two frames: the old press ended unseen, without a click.
   if (down && press_.active) EndPress(nullptr);
   if (down) BeginPress(world, hit, at);
   if (press_.active && held) ContinuePress(hit, at);
   if (press_.active && up && !held) EndPress(hit);
+}
+
+const UiElement* UiSystem::HitUnder(const World& world, Vec2 at,
+                                    std::vector<UiElement>& elements) const {
+  elements = UiLayout::Collect(world, RenderSystem::ScreenSizeOf(world));
+  return UiLayout::Raycast(elements, at);
 }
 
 void UiSystem::BeginPress(World& world, const UiElement* hit, Vec2 at) {

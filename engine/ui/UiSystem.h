@@ -44,8 +44,9 @@ class UiSystem : public System {
   UiSystem();
   ~UiSystem() override;
 
-  /// The primary pointer is over a raycast target of the UI this frame.
-  bool pointerOverUi() const { return pointerOverUi_; }
+  /// The primary pointer is over a raycast target of the UI this frame. While no press needs
+  /// routing the UI is laid out only when this is asked, as it stands then.
+  bool pointerOverUi() const;
   /// The current press (from the frame it went down to the frame it was released) started on
   /// the UI.
   bool pressTakenByUi() const { return pressTaken_; }
@@ -73,10 +74,18 @@ class UiSystem : public System {
   void EndPress(const UiElement* hit);
   void PickSceneObject(World& world, Vec2 at);
 
+  // What is under the pointer this frame, from a fresh layout of every canvas.
+  const UiElement* HitUnder(const World& world, Vec2 at, std::vector<UiElement>& elements) const;
+
   RenderSystem* overlayOn_ = nullptr;
   std::unique_ptr<FontMetrics> fonts_;
   Press press_;
-  bool pointerOverUi_ = false;
+  // Laying the UI out is most of a frame's fixed cost, and a frame of aiming or watching the ball
+  // has no press of the UI to route: then the hover answer waits until someone asks for it.
+  const World* hoverWorld_ = nullptr;
+  Vec2 hoverAt_;
+  mutable bool hoverKnown_ = false;
+  mutable bool pointerOverUi_ = false;
   bool pressTaken_ = false;
 };
 

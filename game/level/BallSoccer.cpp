@@ -305,14 +305,12 @@ bool BallSoccer::RemoveTrijectoryPoints() {
 }
 
 void BallSoccer::setTrajectoryPoints(Vec3 start, Vec3 velocity) {
-  const Vec2 v = velocity.xy();
-  for (size_t k = 0; k < trajectoryPoints.size(); ++k) {
-    // Read per dot: a gadget may change gravity, and the dots follow it at once.
-    const float g = engine::PhysicsSystem::Of(world()).gravity().Length();
-    if (const Handle<Object>& dot = trajectoryPoints[k])
-      dot->transform().SetPosition(
-          TrajectoryPreview::DotPosition(start, v, static_cast<int>(k), g));
-  }
+  // Gravity as it is now: a gadget that changes it moves the dots on the next placement.
+  const float g = engine::PhysicsSystem::Of(world()).gravity().Length();
+  const TrajectoryPreview::Path path = TrajectoryPreview::PathFrom(start, velocity.xy(), g);
+  for (size_t k = 0; k < trajectoryPoints.size(); ++k)
+    if (Object* dot = trajectoryPoints[k].Get())
+      dot->transform().SetPosition(TrajectoryPreview::DotOn(path, static_cast<int>(k)));
   CheckRPointToSwitchPlayer();
 }
 

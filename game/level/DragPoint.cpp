@@ -16,7 +16,8 @@ void DragPoint::Update() {
   const engine::InputSystem& input = engine::InputSystem::Of(world());
   const engine::Vec2 pointer = input.pointerPosition();
   if (input.pointerWentDown()) {
-    if (engine::Camera* camera = engine::Camera::Main(world()))
+    camera_.Reset();  // each press asks afresh which camera is the main one
+    if (engine::Camera* camera = MainCamera())
       screenPoint = camera->WorldToScreenPoint(transform().position());
     FollowPointer(pointer, false);
     ++count;
@@ -26,13 +27,28 @@ void DragPoint::Update() {
 }
 
 void DragPoint::FollowPointer(engine::Vec2 pointer, bool flattenZ) {
-  engine::Camera* camera = engine::Camera::Main(world());
+  engine::Camera* camera = MainCamera();
   if (!camera) return;
-  // Exactly under the finger, no offset: the launcher measures the finger's travel, not where
-  // the press landed.
+  // Under the finger, no offset: the launcher measures the finger's travel, not where the press
+  // landed.
   engine::Vec3 at = camera->ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z});
+  // Under the finger as the world lay when the press went down.
+  const engine::Vec3 cameraMoved = camera->transform().position() - cameraAtPress_;
+  at.x -= cameraMoved.x;
+  at.y -= cameraMoved.y;
   if (flattenZ) at.z = 0;
   transform().SetPosition(at);
+}
+
+engine::Camera* DragPoint::MainCamera() {
+  engine::Camera* held = camera_.Get();
+  if (held && held->isActiveAndEnabled() && held->object().tag == "MainCamera") return held;
+  engine::Camera* found = engine::Camera::Main(world());
+  // A press, or another camera taking over: the world under the finger is measured from here.
+  if (found != held || !found)
+    cameraAtPress_ = found ? found->transform().position() : engine::Vec3{};
+  camera_ = found;
+  return found;
 }
 
 }  // namespace game

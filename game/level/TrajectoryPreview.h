@@ -13,6 +13,21 @@ class TrajectoryPreview {
   /// Depth of every dot, behind the level's play plane.
   static constexpr float kDotDepth = 2;
 
+  /// A path worked out once for a whole row of dots: its start, its velocity split along x and
+  /// y (m/s) the way the dots need it, and the downward gravity (m/s^2).
+  struct Path {
+    engine::Vec3 start;
+    engine::Vec2 along;
+    float gravity = 0;
+  };
+
+  /// The path from `start` with `velocity` (m/s) under a downward gravity of `gravity` m/s^2.
+  static Path PathFrom(engine::Vec3 start, engine::Vec2 velocity, float gravity);
+  /// Where the path is after `seconds`; z is the dot depth.
+  static engine::Vec3 PointOn(const Path& path, float seconds);
+  /// The position of dot `index` (0 nearest the launcher) on the path.
+  static engine::Vec3 DotOn(const Path& path, int index);
+
   /// Where the path from `start` with `velocity` (m/s) is after `seconds`, under a downward
   /// gravity of `gravity` m/s^2; z is the dot depth.
   static engine::Vec3 PointAt(engine::Vec3 start, engine::Vec2 velocity, float seconds,

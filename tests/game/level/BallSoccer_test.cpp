@@ -203,6 +203,74 @@ TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim)
 
 INSTANTIATE_TEST_SUITE_P(BallSoccer, FigureSwap, ::testing::Bool());
 
+// The game camera frames the launch point by the figure shown, so a swap moves the camera 10
+// units and the world under a finger that holds still.
+struct SwapCase {
+  const char* name;
+  bool figure2First;
+  Vec2 press;  // where the finger goes down, in the world as the camera first frames it
+  float pull;  // pixels it then pulls along x, 4 at a time, before it holds still
+  bool figure2After;
+};
+
+class FigureSwapWithTheGameCamera : public LauncherTest,
+                                    public ::testing::WithParamInterface<SwapCase> {
+ protected:
+  void BuildLevel() override {
+    LauncherTest::BuildLevel();
+    world().Find("Main Camera")->AddComponent<game::CameraManager>();
+  }
+};
+
+TEST_P(FigureSwapWithTheGameCamera, AStillFingerKeepsTheAimAndTheFiguresSwapOnce) {
+  const SwapCase c = GetParam();
+  if (c.figure2First) launcher->SwitchByBuzzer();
+  Frames(2);
+  int swaps = 0;
+  bool figure2Shown = figure2->activeSelf();
+  auto frame = [&] {
+    Frames(1);
+    if (figure2->activeSelf() != figure2Shown) ++swaps;
+    figure2Shown = figure2->activeSelf();
+  };
+  // The finger moves on the glass: pixels, whatever the camera does meanwhile.
+  const Vec2 pixel = PixelOf(c.press);
+  input_->PointerDown(pixel.x, pixel.y);
+  frame();
+  const int steps = static_cast<int>(std::abs(c.pull) / 4);
+  for (int step = 1; step <= steps; ++step) {
+    input_->PointerMove(pixel.x + std::copysign(4.0f * static_cast<float>(step), c.pull), pixel.y);
+    frame();
+  }
+  for (int still = 0; still < 30; ++still) frame();  // past any re-base
+  const float endHeld = launcher->LastObj->transform().position().x;
+  for (int still = 0; still < 90; ++still) frame();
+
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(figure2->activeSelf(), c.figure2After);
+  EXPECT_NE(figure1->activeSelf(), c.figure2After);
+  // The aim holds while the finger does, and the path runs the way the shown figure faces.
+  const float end = launcher->LastObj->transform().position().x;
+  EXPECT_EQ(end, endHeld);
+  if (c.figure2After)
+    EXPECT_LE(end, kLaunchPoint.x + 1e-3f);
+  else
+    EXPECT_GE(end, kLaunchPoint.x - 1e-3f);
+  Release();
+  Seconds(0.5);
+  ASSERT_NE(ActiveBall(), nullptr);
+  EXPECT_EQ(ActiveBall()->GetComponent<game::SoccerBallMan>()->followVal, c.figure2After ? -5 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BallSoccer, FigureSwapWithTheGameCamera,
+    // Figure 1 frames the world from x = -6 to 10, figure 2 from -16 to 0.
+    ::testing::Values(SwapCase{"BackwardsFromTheLeftHalf", false, {-4, 0}, 40, true},
+                      SwapCase{"BackwardsFromTheRightHalf", false, {6, 0}, 40, true},
+                      SwapCase{"ForwardsFromTheRightHalf", true, {-2, 0}, -40, false},
+                      SwapCase{"ForwardsFromTheLeftHalf", true, {-12, 0}, -40, false}),
+    [](const ::testing::TestParamInfo<SwapCase>& info) { return info.param.name; });
+
 struct FollowCase {
   bool figure2Shown;
   int followVal;

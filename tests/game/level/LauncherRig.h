@@ -79,6 +79,9 @@ class StandInContent {
       Write(popUp, std::string(R"({"name": ")") + popUp + R"("})");
     Write("dot", R"({"name": "dot", "components": [
                 {"type": "BoxCollider2D", "size": [1, 0.2]}, {"type": "ForwardDots"}]})");
+    // What the game camera makes for itself, for the tests that put one on the main camera.
+    Write("indicatorCam", R"({"name": "indicatorCam"})");
+    Write("InGameAudio", R"({"name": "InGameAudio"})");
   }
   ~StandInContent() {
     std::error_code ignored;
