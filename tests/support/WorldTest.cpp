@@ -1,5 +1,6 @@
 #include "tests/support/WorldTest.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/core/Log.h"
@@ -42,6 +43,12 @@ engine::WorldConfig WorldTest::Config() const {
 
 void WorldTest::Frames(int count, double dt) {
   for (int i = 0; i < count; ++i) world_->Frame(dt);
+}
+
+int WorldTest::LogCount(std::string_view text) {
+  const auto& all = engine::Log::Captured();
+  return static_cast<int>(std::count_if(all.begin(), all.end(),
+                                        [&](const engine::LogEntry& e) { return e.text == text; }));
 }
 
 }  // namespace kstest

@@ -24,7 +24,7 @@ TEST(TextMesh, DrawsItsTextInItsColour) {
   label.anchor = TextAnchor::MiddleCenter;
   label.color = ToColor(kRed);
   scene.Frame();
-  RenderScene::Coverage ink = scene.NonBackground();
+  RenderScene::Coverage ink = scene.NotBackground();
   EXPECT_GT(ink.count, 500);
   // The text lies around the object, a few units wide and under an em high.
   EXPECT_GT(ink.maxX - ink.minX, 200);
@@ -44,7 +44,7 @@ TEST(TextMesh, EmptyOrHiddenTextDrawsNothing) {
     TextMesh& label = AddText(scene, hide ? "hidden" : "");
     label.SetEnabled(!hide);
     scene.Frame();
-    EXPECT_EQ(scene.NonBackground().count, 0) << (hide ? "disabled" : "empty");
+    EXPECT_EQ(scene.NotBackground().count, 0) << (hide ? "disabled" : "empty");
   }
 }
 
@@ -65,7 +65,7 @@ TEST(TextMesh, TheAnchorPointSitsOnTheObject) {
     RenderScene scene;
     AddText(scene, "Level :7").anchor = c.anchor;
     scene.Frame();
-    RenderScene::Coverage ink = scene.NonBackground();
+    RenderScene::Coverage ink = scene.NotBackground();
     std::string label = FieldTraits<TextAnchor>::Write(c.anchor).get<std::string>();
     ASSERT_GT(ink.count, 0) << label;
     // The object is at pixel (640, 400); rows grow downward.
@@ -95,7 +95,7 @@ TEST(TextMesh, SizeIsFontSizeTimesCharacterSizeTimesScale) {
     label.characterSize = c.characterSize;
     label.transform().localScale = {c.scale, c.scale, 1};
     scene.Frame();
-    RenderScene::Coverage ink = scene.NonBackground();
+    RenderScene::Coverage ink = scene.NotBackground();
     // Digits stand about three quarters of an em high.
     float digitHeight = float(ink.maxY - ink.minY + 1);
     EXPECT_NEAR(digitHeight / c.emPixels, 0.73, 0.06)

@@ -1,53 +1,28 @@
 #pragma once
-// Small UI scenes for the UI tests: a world with input, the UI system and an offscreen render
-// system of a chosen screen size, a main camera looking at the origin, a throw-away content
-// folder, and helpers to build canvases and elements, to press and drag as a player would (in
-// top-left pixels, as a screenshot reads), and to read the last frame's pixels.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <ostream>
+// Small UI scenes for the UI tests: the shared offscreen world with input and the UI system
+// running before drawing, and helpers to build canvases and elements and to press and drag as a
+// player would (in top-left pixels, as a screenshot reads).
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/support/OffscreenScene.h"
+#include "tests/support/WorldTest.h"
 
 namespace engine::uitest {
 
-struct Rgba {
-  int r = 0, g = 0, b = 0, a = 255;
-  bool operator==(const Rgba&) const = default;
-  friend std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "rgba(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-  }
-};
-
-inline constexpr Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
-// The camera's background: a grey no test graphic uses.
-inline constexpr Rgba kBackground{51, 51, 51};
-
-inline Color ToColor(Rgba c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+using namespace kstest::pixels;
 
 /// Where an element sits in its parent, as scene data writes it.
 struct Layout {
@@ -73,55 +48,25 @@ class Recorder : public Component {
   void OnMouseDown() override { Calls().push_back(object().name + ".OnMouseDown"); }
 };
 
-inline std::filesystem::path FreshFolder() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("ks-ui-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "sprites");
-  return dir;
-}
-
-class UiScene {
+class UiScene : public kstest::OffscreenScene {
  public:
-  explicit UiScene(int width = 1280, int height = 800)
-      : content(FreshFolder()), world(WorldConfig{content}) {
-    StaticState::ResetAll();
+  explicit UiScene(int width = 1280, int height = 800) {
     Log::SetConsole(false);
     RegisterTypes();
     Recorder::Calls().clear();
+    // Input and layout run before drawing, so a frame shows what the pointer did in it.
     input = &world.AddSystem(std::make_unique<InputSystem>(width, height));
     ui = &world.AddSystem(std::make_unique<UiSystem>());
-    RenderConfig config;
-    config.offscreen = true;
-    config.width = width;
-    config.height = height;
-    std::string error;
-    auto system = RenderSystem::Create(config, &error);
-    EXPECT_NE(system, nullptr) << error;
-    render = &world.AddSystem(std::move(system));
-    Object& eye = world.CreateObject("Main Camera");
-    eye.tag = "MainCamera";
-    eye.transform().localPosition = {0, 0, -10};
-    camera = eye.AddComponent<Camera>();
-    camera->backgroundColor = ToColor(kBackground);
-  }
-  ~UiScene() {
-    if (shot_) SDL_FreeSurface(shot_);
-    std::error_code ignored;
-    std::filesystem::remove_all(content, ignored);
+    OpenScreen(width, height);
   }
 
   static void RegisterTypes() {
-    static const bool once = [] {
-      TypeRegistry& r = TypeRegistry::Global();
+    kstest::RegisterOnce([](TypeRegistry& r) {
       RegisterRenderTypes(r);
       RegisterPhysicsTypes(r);
       RegisterUiTypes(r);
       r.Register<Recorder>("Recorder");
-      return true;
-    }();
-    (void)once;
+    });
   }
 
   // --- building --------------------------------------------------------------------------------
@@ -147,24 +92,6 @@ class UiScene {
     image->color = ToColor(color);
     return *image;
   }
-  /// Paints sprites/<name>.png, colour by pixel (x right, y down as in the file).
-  void Picture(const std::string& name, int w, int h, std::function<Rgba(int x, int y)> paint,
-               const std::string& meta = "") {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        Rgba c = paint(x, y);
-        auto* row = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4);
-        row[x] = SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), Uint8(c.a));
-      }
-    IMG_SavePNG(s, (content / "sprites" / (name + ".png")).string().c_str());
-    SDL_FreeSurface(s);
-    if (!meta.empty()) std::ofstream(content / "sprites" / (name + ".json")) << meta;
-  }
-  void WriteFile(const std::string& relative, const std::string& text) {
-    std::filesystem::create_directories((content / relative).parent_path());
-    std::ofstream(content / relative) << text;
-  }
 
   // --- the pointer, in top-left pixels ---------------------------------------------------------
   void Press(Vec2 at) {
@@ -185,54 +112,8 @@ class UiScene {
     Release();
   }
 
-  // --- frames and pixels -----------------------------------------------------------------------
-  /// Runs one frame and keeps its picture for Pixel.
-  void Frame() {
-    world.Frame(1.0 / 60);
-    if (shot_) SDL_FreeSurface(shot_);
-    shot_ = render->ReadPixels();
-    ASSERT_NE(shot_, nullptr);
-  }
-  /// A pixel of the last frame, from its top left.
-  Rgba Pixel(int x, int y) const {
-    if (!shot_ || x < 0 || y < 0 || x >= shot_->w || y >= shot_->h) return {-1, -1, -1, -1};
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<const Uint8*>(shot_->pixels) + y * shot_->pitch + x * 4, 4);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRGBA(value, shot_->format, &r, &g, &b, &a);
-    return {r, g, b, a};
-  }
-  /// The pixels of the last frame that pass the test: how many, and their bounds.
-  struct Coverage {
-    int count = 0, minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-  };
-  Coverage Where(const std::function<bool(Rgba)>& wanted) const {
-    Coverage c;
-    for (int y = 0; shot_ && y < shot_->h; ++y)
-      for (int x = 0; x < shot_->w; ++x)
-        if (wanted(Pixel(x, y))) {
-          ++c.count;
-          c.minX = std::min(c.minX, x), c.maxX = std::max(c.maxX, x);
-          c.minY = std::min(c.minY, y), c.maxY = std::max(c.maxY, y);
-        }
-    return c;
-  }
-  Coverage Where(Rgba color) const {
-    return Where([color](Rgba p) { return p == color; });
-  }
-  Coverage NotBackground() const {
-    return Where([](Rgba p) { return p != kBackground; });
-  }
-
-  std::filesystem::path content;
-  World world;
   InputSystem* input = nullptr;
   UiSystem* ui = nullptr;
-  RenderSystem* render = nullptr;
-  Camera* camera = nullptr;
-
- private:
-  SDL_Surface* shot_ = nullptr;
 };
 
 }  // namespace engine::uitest

@@ -3,54 +3,31 @@
 // holding the menu and every level scene, a saved-progress store of its own, tweens, an ad
 // facade whose manager writes each request to the log, and the level's bookkeeper so the pages
 // can reach its rating page.
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
-#include "game/ads/AdController.h"
-#include "game/ads/AdmobManager.h"
 #include "game/ads/AdsTypes.h"
 #include "game/common/Levels.h"
 #include "game/frontend/ResultsTypes.h"
 #include "game/level/BookkeepingTypes.h"
 #include "game/level/GameManager.h"
-#include "tests/engine/prefs/TempFolder.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/ContentWorldTest.h"
+#include "tests/support/LoggingAdManager.h"
 
 namespace kstest {
 
-/// Writes each request that reaches the ad network into the log, so tests read the order of
-/// requests among the pages' own lines.
-class ResultAdManager : public game::AdmobManager {
+/// Logs the requests the result pages make. The level's own banner, which its bookkeeper asks
+/// for half a second in, is no part of the pages' story and stays out of the list.
+class ResultAdManager : public LoggingAdManager {
  public:
-  void ShowInterstitialAd() override { Note("ShowInterstitialAd"); }
-  void HideBannerAd() override { Note("HideBannerAd"); }
-  void ShowMediumBanner() override { Note("ShowMediumBanner"); }
-  void HideMediumBannerAd() override { Note("HideMediumBannerAd"); }
-
-  static std::vector<std::string> Requests() {
-    std::vector<std::string> out;
-    for (const engine::LogEntry& e : engine::Log::Captured())
-      if (e.text.rfind(kPrefix, 0) == 0) out.push_back(e.text.substr(kPrefix.size()));
-    return out;
-  }
-
- private:
-  static constexpr std::string_view kPrefix = "ad manager: ";
-  static void Note(std::string_view request) {
-    engine::Log::Info(std::string(kPrefix) + std::string(request));
-  }
+  void ShowBanner() override {}
 };
 
 /// The five animated parts of a result page, each at a scene scale of its own.
@@ -62,44 +39,30 @@ struct ResultParts {
   engine::Object* next = nullptr;
 };
 
-class ResultsLevel : public WorldTest {
+class ResultsLevel : public ContentWorldTest {
  protected:
-  ResultsLevel() { WriteContent(); }
-
-  engine::WorldConfig Config() const override {
-    engine::WorldConfig config;
-    config.contentRoot = content_.path();
-    return config;
+  ResultsLevel() {
+    std::vector<std::string> names = {"MenuScene"};
+    for (int n = 1; n <= game::kLevelCount; ++n) names.push_back(game::LevelSceneName(n));
+    content_.BuildList(names);
+    for (const std::string& name : names) content_.Scene(name, R"({"name": "Marker"})");
   }
 
   void SetUp() override {
-    WorldTest::SetUp();
-    static const bool registered = [] {
-      game::RegisterAdsTypes(engine::TypeRegistry::Global());
-      game::RegisterBookkeepingTypes(engine::TypeRegistry::Global());
-      game::RegisterResultsTypes(engine::TypeRegistry::Global());
-      engine::RegisterUiTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
-    engine::Prefs::SetInstance(&prefs_);
-    tweens_ = &world().AddSystem(std::make_unique<engine::TweenSystem>());
+    ContentWorldTest::SetUp();
+    RegisterOnce([](engine::TypeRegistry& types) {
+      game::RegisterAdsTypes(types);
+      game::RegisterBookkeepingTypes(types);
+      game::RegisterResultsTypes(types);
+      engine::RegisterUiTypes(types);
+    });
+    AddTweens();
     ASSERT_TRUE(world().scenes().LoadBuildList());
     ASSERT_TRUE(world().scenes().LoadNow("Level7"));
   }
 
-  void TearDown() override {
-    WorldTest::TearDown();
-    engine::Prefs::SetInstance(nullptr);
-  }
-
   /// The facade and a logging manager, as the first scene of a run sets them up.
-  void MakeAds() {
-    engine::Object& ads = world().CreateObject("Ads");
-    ads.AddComponent<game::AdController>();
-    ads.AddComponent<ResultAdManager>();
-    world().RunPendingStarts();
-  }
+  void MakeAds() { AddLoggingAds<ResultAdManager>(world()); }
 
   /// The level's bookkeeper, started (it zeroes "Score" as a level does), with `ratePage`.
   game::GameManager& MakeLevel(engine::Object* ratePage = nullptr) {
@@ -141,41 +104,8 @@ class ResultsLevel : public WorldTest {
     return binding.Invoke();
   }
 
-  /// Runs frames for `seconds` of game time.
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
-  /// The scene the world shows after the frame that carries out a pending load.
-  std::string SceneAfterFrame() {
-    Frames(1);
-    return world().scenes().activeScene();
-  }
-
   /// True when some captured log line is exactly `text`.
-  static bool Logged(std::string_view text) {
-    for (const engine::LogEntry& e : engine::Log::Captured())
-      if (e.text == text) return true;
-    return false;
-  }
-
-  TempFolder content_;
-  TempFolder store_;
-  engine::Prefs prefs_{store_ / "progress.db"};
-  engine::TweenSystem* tweens_ = nullptr;
-
- private:
-  void WriteContent() const {
-    namespace fs = std::filesystem;
-    const fs::path root = content_.path();
-    fs::create_directories(root / "scenes");
-    std::vector<std::string> names = {"MenuScene"};
-    for (int n = 1; n <= game::kLevelCount; ++n) names.push_back(game::LevelSceneName(n));
-    std::string list;
-    for (const std::string& name : names) {
-      list += (list.empty() ? "\"" : ", \"") + name + "\"";
-      std::ofstream(root / "scenes" / (name + ".json")) << R"({"objects": [{"name": "Marker"}]})";
-    }
-    std::ofstream(root / "build.json") << "{\"scenes\": [" << list << "]}";
-  }
+  static bool Logged(std::string_view text) { return LogCount(text) > 0; }
 };
 
 }  // namespace kstest
