@@ -75,6 +75,43 @@ TEST(ScriptPlayer, TapPressesOnTheLocatedPointAndReleasesNextFrame) {
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "tap: cannot locate 'Missing'"));
 }
 
+TEST(ScriptPlayer, ARoutedPointerGoesToItsSinkInOrderAndLeavesTheInputAlone) {
+  // A window run hands the pointer to the platform's event queue; the input hears of it only
+  // through that queue, so nothing may reach it directly.
+  InputScript parsed = ParseInputScript(
+      "0 down 10 20\n0 move 30 40\n0.1 up\n0.2 tap Play\n0.3 key back\n", "t.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  RunHooks hooks;
+  hooks.locate = [](engine::World&, std::string_view) -> std::optional<engine::Vec2> {
+    return engine::Vec2{640, 100};  // engine pixels, from the bottom
+  };
+  ScriptPlayer player(parsed.events, hooks);
+  std::vector<std::pair<ScriptAction, engine::Vec2>> sunk;
+  player.RoutePointerThrough(
+      [&](ScriptAction action, engine::Vec2 at) { sunk.emplace_back(action, at); });
+  engine::World world;
+  auto& in = world.AddSystem(std::make_unique<engine::InputSystem>(1280, 800));
+  bool everDown = false, backSeen = false;
+  for (int k = 0; k < 30; ++k) {
+    ASSERT_TRUE(player.ApplyDue(k * kDt, world, in));
+    world.Frame(kDt);
+    everDown = everDown || in.pointerWentDown() || in.pointerHeld();
+    backSeen = backSeen || in.backPressed();
+  }
+  EXPECT_FALSE(everDown);
+  EXPECT_TRUE(backSeen) << "keys still go straight in";
+  const std::vector<std::pair<ScriptAction, engine::Vec2>> expected = {
+      {ScriptAction::Down, {10, 20}}, {ScriptAction::Move, {30, 40}}, {ScriptAction::Up, {}},
+      {ScriptAction::Down, {640, 700}}, {ScriptAction::Up, {}}};
+  ASSERT_EQ(sunk.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(sunk[i].first, expected[i].first) << i;
+    if (expected[i].first != ScriptAction::Up) {
+      EXPECT_EQ(sunk[i].second, expected[i].second) << i;
+    }
+  }
+}
+
 TEST(ScriptPlayer, WithoutARendererTapsAndScreenshotsOnlyLog) {
   engine::Log::ClearCapture();
   Frames f = Play("0 tap Play\n0 screenshot a.png\n", 3);
