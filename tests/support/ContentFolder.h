@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kstest {
 
@@ -28,7 +28,7 @@ class ContentFolder {
   void SilentClip(const std::string& clip, double seconds = 0.1) const;
 
  private:
-  TempFolder folder_;
+  TempFolder folder_{"content"};
 };
 
 }  // namespace kstest

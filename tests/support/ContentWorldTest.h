@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenSystem.h"
-#include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WorldTest.h"
 
 namespace kstest {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "game/common/Levels.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

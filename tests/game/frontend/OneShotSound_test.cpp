@@ -1,8 +1,7 @@
 #include "game/frontend/OneShotSound.h"
 
-#include <cstdint>
-#include <fstream>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
@@ -15,33 +14,9 @@ namespace {
 class OneShotSoundTest : public kstest::ServicesFixture {
  protected:
   void SetUp() override {
+    content_.SilentClip("button");
     ServicesFixture::SetUp();
-    std::filesystem::create_directories(content_ / "audio");
-    WriteSilence(content_ / "audio/button.wav");
-    audio_ =
-        &world().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemConfig{false}));
-  }
-
-  // A tenth of a second of 8 kHz 8-bit mono silence.
-  static void WriteSilence(const std::filesystem::path& file) {
-    const uint32_t rate = 8000, samples = 800;
-    std::ofstream out(file, std::ios::binary);
-    auto put = [&out](uint32_t v, int bytes) {
-      for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i) & 0xff));
-    };
-    out << "RIFF";
-    put(36 + samples, 4);
-    out << "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate, 4);  // bytes a second
-    put(1, 2);     // block size
-    put(8, 2);     // bits a sample
-    out << "data";
-    put(samples, 4);
-    for (uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(0x80));
+    audio_ = &AddSilentAudio();
   }
 
   engine::AudioSystem* audio_ = nullptr;

@@ -1,10 +1,8 @@
 #pragma once
-// A small level for the camera, screen-fitting, team-play, goal-net and dragging tests: a content
-// folder of its own (the indicator, the level's sound object, the preview dot, the arrow and the
-// goal celebration as tiny templates, and short clips for the level's sounds), physics,
-// scripted input and a silent sound system that remembers what played.
-#include <filesystem>
-#include <fstream>
+// A small level for the camera, screen-fitting, team-play, goal-net and dragging tests: the
+// indicator, the level's sound object, the preview dot, the arrow and the goal celebration as
+// tiny templates, short clips for the level's sounds, physics, scripted input and a silent sound
+// system that remembers what played.
 #include <memory>
 #include <string>
 
@@ -18,36 +16,33 @@
 #include "engine/render/RenderTypes.h"
 #include "game/level/CameraManager.h"
 #include "game/level/CameraTypes.h"
-#include "tests/engine/audio/AudioFiles.h"
-#include "tests/engine/prefs/TempFolder.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/ContentWorldTest.h"
 
 namespace kstest {
 
-class CameraLevel : public WorldTest {
+class CameraLevel : public ContentWorldTest {
  protected:
-  CameraLevel() { WriteContent(); }
-
-  engine::WorldConfig Config() const override {
-    engine::WorldConfig config;
-    config.contentRoot = content_.path();
-    return config;
+  CameraLevel() {
+    content_.Template("indicatorCam", R"({"name": "indicatorCam", "position": [0, 3, -2.53]})");
+    content_.Template("InGameAudio", R"({"name": "InGameAudio"})");
+    content_.Template(
+        "TrajectoryPoint",
+        R"({"name": "TrajectoryPoint", "position": [0, 0, 2], "children": [{"name": "plane"}]})");
+    content_.Template("Arrow", R"({"name": "Arrow"})");
+    content_.Template("Goal", R"({"name": "Goal"})");
+    for (const char* clip : {"bggoal", "levelcompleteBg", "ballClip"}) content_.SilentClip(clip);
   }
 
   void SetUp() override {
-    WorldTest::SetUp();
-    static const bool registered = [] {
-      engine::TypeRegistry& types = engine::TypeRegistry::Global();
+    ContentWorldTest::SetUp();
+    RegisterOnce([](engine::TypeRegistry& types) {
       engine::RegisterPhysicsTypes(types);
       engine::RegisterRenderTypes(types);
       game::RegisterCameraTypes(types);
-      return true;
-    }();
-    (void)registered;
-    input_ = &world().AddSystem(std::make_unique<engine::InputSystem>());
+    });
+    input_ = &AddInput();
     physics_ = &world().AddSystem(std::make_unique<engine::PhysicsSystem>());
-    audio_ =
-        &world().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemConfig{false}));
+    audio_ = &AddSilentAudio();
   }
 
   /// An object whose hooks wait until Wake, so a test can set fields first as scene data would.
@@ -82,9 +77,6 @@ class CameraLevel : public WorldTest {
     return rig;
   }
 
-  /// Runs frames for `seconds` of game time.
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-
   /// How many copies of `name` are live in the world.
   int CountNamed(const std::string& name) const {
     int n = 0;
@@ -93,30 +85,9 @@ class CameraLevel : public WorldTest {
     return n;
   }
 
-  TempFolder content_;
   engine::InputSystem* input_ = nullptr;
   engine::PhysicsSystem* physics_ = nullptr;
   engine::AudioSystem* audio_ = nullptr;
-
- private:
-  void WriteContent() const {
-    namespace fs = std::filesystem;
-    const fs::path root = content_.path();
-    fs::create_directories(root / "audio");
-    fs::create_directories(root / "templates");
-    fs::create_directories(root / "scenes");
-    auto write = [&root](const std::string& file, const char* text) {
-      std::ofstream(root / file) << text;
-    };
-    write("templates/indicatorCam.json", R"({"name": "indicatorCam", "position": [0, 3, -2.53]})");
-    write("templates/InGameAudio.json", R"({"name": "InGameAudio"})");
-    write("templates/TrajectoryPoint.json",
-          R"({"name": "TrajectoryPoint", "position": [0, 0, 2], "children": [{"name": "plane"}]})");
-    write("templates/Arrow.json", R"({"name": "Arrow"})");
-    write("templates/Goal.json", R"({"name": "Goal"})");
-    for (const char* clip : {"bggoal", "levelcompleteBg", "ballClip"})
-      audiotest::WriteWav(root / "audio" / (std::string(clip) + ".wav"), 0.1);
-  }
 };
 
 }  // namespace kstest

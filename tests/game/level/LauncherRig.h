@@ -3,24 +3,18 @@
 // the world origin at the screen's centre), the level's GameManager with three throws, the drag
 // handle, and one rig: launch point "BallPoint" at (-3, -2) with its resting "Ball" child, and
 // the two figures beside it, figure 1 shown. The templates the launcher loads by name (ball,
-// preview dot, arrow, pop-ups, belt dot) are tiny stand-ins written to a temporary content folder.
+// preview dot, arrow, pop-ups, belt dot) are tiny stand-ins in the case's content folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Object.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "game/gadgets/GadgetTypes.h"
@@ -32,7 +26,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LauncherTypes.h"
 #include "game/level/MyPlayerSoccer.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/ContentWorldTest.h"
 
 namespace launchertest {
 
@@ -54,91 +48,46 @@ class MessageLog : public engine::Component {
   void Note(const char* message) { Journal().push_back(object().name + "." + message); }
 };
 
-/// The content folder with the stand-in templates, written once per test program.
-class StandInContent {
- public:
-  static const std::filesystem::path& Root() {
-    static StandInContent content;
-    return content.root_;
-  }
-
- private:
-  StandInContent() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("kickshot-launcher-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_ / "templates");
-    Write("BallSoccer",
-          R"({"name": "BallSoccer", "tag": "SoccerBall", "components": [
-                {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.2},
-                {"type": "SoccerBallMan"}]})");
-    Write("TrajectoryPoint",
-          R"({"name": "TrajectoryPoint", "position": [0, 0, 2], "children": [
-                {"name": "plane", "components": [{"type": "MeshRenderer"}]}]})");
-    Write("Arrow", R"({"name": "Arrow"})");
-    for (const char* popUp : {"OneUp", "TwoUp", "ThreeUp", "FourUp"})
-      Write(popUp, std::string(R"({"name": ")") + popUp + R"("})");
-    Write("dot", R"({"name": "dot", "components": [
-                {"type": "BoxCollider2D", "size": [1, 0.2]}, {"type": "ForwardDots"}]})");
-    // What the game camera makes for itself, for the tests that put one on the main camera.
-    Write("indicatorCam", R"({"name": "indicatorCam"})");
-    Write("InGameAudio", R"({"name": "InGameAudio"})");
-  }
-  ~StandInContent() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  void Write(const std::string& name, const std::string& json) {
-    std::ofstream(root_ / "templates" / (name + ".json")) << json;
-  }
-  std::filesystem::path root_;
-};
-
-inline void RegisterTypes() {
-  static const bool registered = [] {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    game::RegisterLauncherTypes(registry);
-    game::RegisterGadgetTypes(registry);
-    game::RegisterBookkeepingTypes(registry);
-    game::RegisterCameraTypes(registry);
-    registry.Register<MessageLog>("MessageLog");
-    return true;
-  }();
-  (void)registered;
-}
-
-class LauncherTest : public kstest::WorldTest {
+class LauncherTest : public kstest::ContentWorldTest {
  protected:
   static constexpr int kThrows = 3;
   static constexpr engine::Vec3 kLaunchPoint{-3, -2, 0};
 
-  engine::WorldConfig Config() const override {
-    engine::WorldConfig config;
-    config.contentRoot = StandInContent::Root();
-    return config;
+  LauncherTest() {
+    content_.Template("BallSoccer",
+                      R"({"name": "BallSoccer", "tag": "SoccerBall", "components": [
+                {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.2},
+                {"type": "SoccerBallMan"}]})");
+    content_.Template("TrajectoryPoint",
+                      R"({"name": "TrajectoryPoint", "position": [0, 0, 2], "children": [
+                {"name": "plane", "components": [{"type": "MeshRenderer"}]}]})");
+    content_.Template("Arrow", R"({"name": "Arrow"})");
+    for (const char* popUp : {"OneUp", "TwoUp", "ThreeUp", "FourUp"})
+      content_.Template(popUp, std::string(R"({"name": ")") + popUp + R"("})");
+    content_.Template("dot", R"({"name": "dot", "components": [
+                {"type": "BoxCollider2D", "size": [1, 0.2]}, {"type": "ForwardDots"}]})");
+    // What the game camera makes for itself, for the tests that put one on the main camera.
+    content_.Template("indicatorCam", R"({"name": "indicatorCam"})");
+    content_.Template("InGameAudio", R"({"name": "InGameAudio"})");
   }
 
   void SetUp() override {
-    RegisterTypes();
-    kstest::WorldTest::SetUp();
+    kstest::RegisterOnce([](engine::TypeRegistry& types) {
+      engine::RegisterPhysicsTypes(types);
+      engine::RegisterRenderTypes(types);
+      engine::RegisterAudioTypes(types);
+      game::RegisterLauncherTypes(types);
+      game::RegisterGadgetTypes(types);
+      game::RegisterBookkeepingTypes(types);
+      game::RegisterCameraTypes(types);
+      types.Register<MessageLog>("MessageLog");
+    });
+    kstest::ContentWorldTest::SetUp();
     MessageLog::Journal().clear();
-    prefsFolder_ = StandInContent::Root() / ("prefs-" + std::to_string(++prefsCount_));
-    prefs_ = std::make_unique<engine::Prefs>(prefsFolder_ / "progress.db");
-    engine::Prefs::SetInstance(prefs_.get());
     // Later levels of a run: the camera has long opened the launcher's input.
     game::CameraManager::isStart = true;
-    input_ = &world().AddSystem(std::make_unique<engine::InputSystem>());
+    input_ = &AddInput();
     BuildLevel();
-  }
-
-  void TearDown() override {
-    kstest::WorldTest::TearDown();
-    engine::Prefs::SetInstance(nullptr);
-    prefs_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(prefsFolder_, ignored);
   }
 
   /// Builds the level; the launcher starts (and arms) on the first frame.
@@ -215,8 +164,6 @@ class LauncherTest : public kstest::WorldTest {
     for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
     Frames(1);
   }
-  /// Runs frames for `seconds` of game time.
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
   engine::Object* ActiveBall() { return world().FindWithTag("SoccerBall"); }
   std::vector<engine::Object*> Named(std::string_view name) {
@@ -234,11 +181,6 @@ class LauncherTest : public kstest::WorldTest {
   engine::Object* figure1 = nullptr;
   engine::Object* figure2 = nullptr;
   game::BallSoccer* launcher = nullptr;
-
- private:
-  inline static int prefsCount_ = 0;
-  std::filesystem::path prefsFolder_;
-  std::unique_ptr<engine::Prefs> prefs_;
 };
 
 }  // namespace launchertest
