@@ -5,7 +5,7 @@
 // it with the sprite's border (panels that stretch without stretching their edges).
 #include <array>
 
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 

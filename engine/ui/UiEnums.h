@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/video/VideoClip.h"
 
