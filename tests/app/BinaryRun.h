@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
@@ -76,5 +78,80 @@ inline BinaryResult RunKickshot(const std::vector<std::string>& args,
   r.err = ReadText(err);
   return r;
 }
+
+/// Runs KS_BINARY with the arguments in a real window on a virtual X screen of `screen` pixels
+/// ("1280x800"), working in `workDir`; `out` holds what it printed on both streams. Servers are
+/// numbered from `firstServer` (0: xvfb-run's own default) so window tests can run side by side.
+inline BinaryResult RunKickshotInWindow(const std::vector<std::string>& args,
+                                        const std::filesystem::path& workDir,
+                                        const std::string& screen, int firstServer,
+                                        int timeoutSeconds) {
+  // No offscreen driver is inherited from the test environment; silent audio and the software
+  // renderer keep the pixels those of a headless run, and `timeout` keeps a window that never
+  // quits from holding the test run.
+  std::string command = "cd " + ShellQuoted(workDir.string()) +
+                        " && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy"
+                        " SDL_RENDER_DRIVER=software timeout " +
+                        std::to_string(timeoutSeconds) + " xvfb-run -a";
+  if (firstServer > 0) command += " -n " + std::to_string(firstServer);
+  command += " -s " + ShellQuoted("-screen 0 " + screen + "x24") + " " + ShellQuoted(KS_BINARY);
+  for (const std::string& a : args) command += " " + ShellQuoted(a);
+  const std::filesystem::path out = workDir / "window-out.txt";
+  command += " >" + ShellQuoted(out.string()) + " 2>&1 </dev/null";
+  int status = std::system(command.c_str());
+  BinaryResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadText(out);
+  return r;
+}
+
+inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+/// Whether the generated art the scenes draw lies next to the binary (the `assets` target).
+inline bool ArtBuilt(const std::string& sprite) {
+  return std::filesystem::exists(std::filesystem::path(KS_BINARY).parent_path() / "assets" /
+                                 "sprites" / sprite);
+}
+
+inline bool Has(const std::string& text, const std::string& fragment) {
+  return text.find(fragment) != std::string::npos;
+}
+
+/// A prefs database driven as a shell user drives it: `kickshot prefs ... --prefs <db>`.
+class PrefsDb {
+ public:
+  PrefsDb(std::filesystem::path db, std::filesystem::path workDir)
+      : db_(std::move(db)), workDir_(std::move(workDir)) {}
+
+  const std::filesystem::path& path() const { return db_; }
+
+  /// `kickshot prefs <args>` on this database.
+  BinaryResult Prefs(std::vector<std::string> args) const {
+    args.insert(args.begin(), "prefs");
+    args.insert(args.end(), {"--prefs", db_.string()});
+    return RunKickshot(args, workDir_);
+  }
+
+  /// Stores a value as `prefs set` parses it (a whole number unless told `--string`); false when
+  /// the binary refused it.
+  bool Set(const std::string& key, const std::string& value) const {
+    return Prefs({"set", key, value}).exitCode == 0;
+  }
+
+  /// The stored value as `prefs get` prints it, without the line end; nothing when absent.
+  std::optional<std::string> Get(const std::string& key) const {
+    BinaryResult r = Prefs({"get", key});
+    if (r.exitCode != 0) return std::nullopt;
+    std::string value = r.out;
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    return value;
+  }
+
+  /// Get, with "" for an absent key.
+  std::string Stored(const std::string& key) const { return Get(key).value_or(""); }
+
+ private:
+  std::filesystem::path db_, workDir_;
+};
 
 }  // namespace apptest

@@ -2,51 +2,27 @@
 // and bricks settle, the Drop! button cuts the hammock, the gold ball falls through the goal
 // trigger into the net and the balloon it lets go floats off. Checked through the log, two scene
 // dumps (before and after the tap) and a screenshot read back from its PNG.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/SceneDump.h"
+#include "tests/app/Screenshot.h"
 
 namespace {
 
+using apptest::FindObject;
+using apptest::Picture;
 using apptest::ReadText;
+using apptest::Rgb;
 using apptest::ScratchDir;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// A screenshot as RGB pixels, top-left origin as it reads.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(file.c_str()),
-                                                                    SDL_FreeSurface);
-    if (!loaded) return;
-    surface_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  }
-  bool ok() const { return surface_ != nullptr; }
-  int width() const { return surface_->w; }
-  int height() const { return surface_->h; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-    const Uint8* p = row + 4 * x;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, SDL_FreeSurface};
-};
 
 // A ball is black, white and grey; the park behind it is all colour.
 bool Greyish(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 40; }
@@ -75,39 +51,29 @@ int FirstLine(const std::vector<LogLine>& lines, const std::string& fragment) {
   return -1;
 }
 
-// The dumped object at a path of names from the roots ("Hammock/Link7"); null json when none.
-nlohmann::json Find(const nlohmann::json& dump, const std::string& path) {
-  const nlohmann::json* level = &dump["objects"];
-  const nlohmann::json* found = nullptr;
-  std::istringstream names(path);
-  for (std::string name; std::getline(names, name, '/');) {
-    found = nullptr;
-    for (const auto& o : *level)
-      if (o["name"] == name) found = &o;
-    if (!found) return nullptr;
-    level = &(*found)["children"];
-  }
-  return found ? *found : nlohmann::json();
-}
-
 struct Point {
   float x = 0, y = 0;
 };
 
 Point PositionOf(const nlohmann::json& dump, const std::string& path) {
-  nlohmann::json o = Find(dump, path);
-  if (o.is_null()) {
+  const nlohmann::json* o = FindObject(dump, path);
+  if (!o) {
     ADD_FAILURE() << "no " << path << " in the dump";
     return {};
   }
-  return {o["position"][0].get<float>(), o["position"][1].get<float>()};
+  return {(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()};
 }
 
 float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The longest gap between neighbouring links of a rope: one link length while it holds.
 float LongestGap(const nlohmann::json& dump, const std::string& rope) {
-  const nlohmann::json links = Find(dump, rope)["children"];
+  const nlohmann::json* found = FindObject(dump, rope);
+  if (!found) {
+    ADD_FAILURE() << "no " << rope << " in the dump";
+    return 0;
+  }
+  const nlohmann::json& links = (*found)["children"];
   float longest = 0;
   for (size_t i = 1; i < links.size(); ++i) {
     Point a{links[i - 1]["position"][0], links[i - 1]["position"][1]};
@@ -123,8 +89,7 @@ class DemoRun : public ::testing::Test {
 
   static void SetUpTestSuite() {
     dir_ = new ScratchDir;
-    std::filesystem::path assets = std::filesystem::path(KS_BINARY).parent_path() / "assets";
-    assetsMissing_ = !std::filesystem::exists(assets / "sprites" / "bg_park.png");
+    assetsMissing_ = !apptest::ArtBuilt("bg_park.png");
     if (assetsMissing_) return;
     const ScratchDir& d = *dir_;
     const std::string script = "1.4 dump " + (d / "before.json").string() + "\n" +
@@ -223,7 +188,9 @@ TEST_F(DemoRun, TheScreenshotShowsSkyGroundAndTheRestingBalls) {
   EXPECT_LT(earth.g, earth.r);
 
   const nlohmann::json dump = Dump("after.json");
-  const nlohmann::json camera = Find(dump, "Main Camera");
+  const nlohmann::json* found = FindObject(dump, "Main Camera");
+  ASSERT_TRUE(found) << "no camera in the dump";
+  const nlohmann::json& camera = *found;
   const float pixelsPerUnit =
       800 / (2 * camera["components"][0]["fields"]["orthographicSize"].get<float>());
   const Point eye{camera["position"][0], camera["position"][1]};

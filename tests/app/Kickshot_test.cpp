@@ -14,15 +14,12 @@
 namespace {
 
 using apptest::BinaryResult;
+using apptest::Has;
 using apptest::ReadText;
 using apptest::RunKickshot;
 using apptest::ScratchDir;
 
 const std::string kContent = std::string(KS_FIXTURES_DIR) + "/app/content";
-
-bool Has(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/SceneDump.h"
 
 namespace {
 
+using apptest::Has;
 using apptest::ReadText;
 using apptest::RunKickshot;
 using apptest::ScratchDir;
@@ -79,29 +81,22 @@ class LevelRun {
   };
 
   explicit LevelRun(const Setup& setup) {
-    for (const auto& [key, value] : setup.store)
-      RunKickshot({"prefs", "set", key, std::to_string(value), "--prefs", Prefs()}, dir_.path());
+    for (const auto& [key, value] : setup.store) store_.Set(key, std::to_string(value));
     std::vector<Event> extra = setup.taps;
     for (double t : setup.dumpsAt) extra.push_back(At(t, "dump " + DumpName(t)));
     dir_.Write("in.txt", MergedScript(kScripts / setup.script, extra));
     const std::string input = (dir_ / "in.txt").string(), log = (dir_ / "run.log").string();
     std::vector<std::string> args = {"--headless", "--content", KS_CONTENT_DIR, "--scene",
                                      setup.scene,  "--input",   input};
-    args.insert(args.end(),
-                {"--log", log, "--prefs", Prefs(), "--seconds", Seconds(setup.seconds)});
+    args.insert(args.end(), {"--log", log, "--prefs", store_.path().string(), "--seconds",
+                             Seconds(setup.seconds)});
     if (!setup.screen.empty()) args.insert(args.end(), {"--screen", setup.screen});
     result_ = RunKickshot(args, dir_.path());
   }
 
   const apptest::BinaryResult& result() const { return result_; }
+  const apptest::PrefsDb& store() const { return store_; }
   std::string Log() const { return ReadText(dir_ / "run.log"); }
-
-  /// The store's integer under `key`, as `kickshot prefs get` prints it.
-  std::string Stored(const std::string& key) const {
-    std::string out = RunKickshot({"prefs", "get", key, "--prefs", Prefs()}, dir_.path()).out;
-    out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
-    return out;
-  }
 
   json Dump(double t) const {
     const std::filesystem::path file = dir_ / DumpName(t);
@@ -111,9 +106,8 @@ class LevelRun {
 
  private:
   static std::string DumpName(double t) { return Seconds(t) + ".json"; }
-  std::string Prefs() const { return (dir_ / "prefs.db").string(); }
-
   ScratchDir dir_;
+  apptest::PrefsDb store_{dir_ / "prefs.db", dir_.path()};
   apptest::BinaryResult result_;
 };
 
@@ -128,49 +122,10 @@ std::vector<std::unique_ptr<LevelRun>> RunAll(const std::vector<LevelRun::Setup>
   return runs;
 }
 
-// --- reading a dump -----------------------------------------------------------------------------
-
-// The dumped object at a path of names from the roots ("LevelRig/Canvas/LevelFailPage").
-const json* FindObject(const json& dump, const std::string& path) {
-  if (!dump.is_object()) return nullptr;
-  const json* level = &dump["objects"];
-  const json* found = nullptr;
-  std::istringstream names(path);
-  for (std::string name; std::getline(names, name, '/');) {
-    found = nullptr;
-    for (const json& o : *level)
-      if (o["name"] == name) {
-        found = &o;
-        break;
-      }
-    if (!found) return nullptr;
-    level = &(*found)["children"];
-  }
-  return found;
-}
-
-// What a check looks at, as text: "scene" (the dump's scene), "active" ("true", "false" or
-// "absent"), or "<Component>.<field>" ("Text.text", "BallSoccer.isBallThrown").
-std::string Look(const json& dump, const std::string& path, const std::string& what) {
-  if (!dump.is_object()) return "no dump";
-  if (what == "scene") return dump["scene"].get<std::string>();
-  const json* object = FindObject(dump, path);
-  if (!object) return "absent";
-  if (what == "active") return (*object)["active"].get<bool>() ? "true" : "false";
-  const std::string type = what.substr(0, what.find('.'));
-  const std::string field = what.substr(what.find('.') + 1);
-  for (const json& c : (*object)["components"])
-    if (c["type"] == type) {
-      const json& value = c["fields"][field];
-      return value.is_string() ? value.get<std::string>() : value.dump();
-    }
-  return "no " + type;
-}
-
 struct Check {
   double at;         // the dump's time
   std::string path;  // the object
-  std::string what;  // see Look
+  std::string what;  // see apptest::Seen
   std::string expected;
   std::string why;
 };
@@ -186,13 +141,9 @@ std::vector<double> DumpTimes(const std::vector<Check>& checks) {
 void ExpectChecks(const LevelRun& run, const std::vector<Check>& checks) {
   for (const Check& c : checks) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(Look(run.Dump(c.at), c.path, c.what), c.expected)
+    EXPECT_EQ(apptest::Seen(run.Dump(c.at), c.path, c.what), c.expected)
         << c.path << " " << c.what << " at " << c.at << " s";
   }
-}
-
-bool Has(const std::string& text, const std::string& fragment) {
-  return text.find(fragment) != std::string::npos;
 }
 
 // Paths of the rig every level places.
@@ -207,8 +158,7 @@ const std::string kLauncher = "LevelRig/PlayerRig/BallPoint";
 class Levels : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto assets = std::filesystem::path(KS_BINARY).parent_path() / "assets" / "sprites";
-    ASSERT_TRUE(std::filesystem::exists(assets / "bg_park.png"))
+    ASSERT_TRUE(apptest::ArtBuilt("bg_park.png"))
         << "no generated art next to " << KS_BINARY << ": build the 'assets' target";
   }
 };
@@ -254,7 +204,7 @@ TEST_F(Levels, EachWinningScriptCompletesItsLevel) {
       continue;
     }
     EXPECT_TRUE(Has(run.Log(), "Level Compelted")) << run.Log();
-    EXPECT_EQ(run.Stored("Score"), std::to_string(w.score));
+    EXPECT_EQ(run.store().Stored("Score"), std::to_string(w.score));
     std::vector<Check> checks = {
         {w.completeAt, kCompletePage, "active", "true", "the level is complete"},
         {w.completeAt, kFailPage, "active", "false", "and not failed"},

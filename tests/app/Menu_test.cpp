@@ -1,32 +1,26 @@
 // The main menu run by the real binary, headless, as a player taps through it: which worlds and
 // levels a given saved progress lets them into, what the taps leave in the store, and what the
 // menu, the world selection and the Park page look like.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/Screenshot.h"
 
 namespace {
 
+using apptest::Picture;
 using apptest::ReadText;
+using apptest::Rgb;
 using apptest::ScratchDir;
 
 const std::filesystem::path kScripts = std::filesystem::path(KS_FIXTURES_DIR) / "menu";
-
-bool AssetsBuilt() {
-  return std::filesystem::exists(std::filesystem::path(KS_BINARY).parent_path() / "assets" /
-                                 "sprites" / "level_button.png");
-}
 
 // One headless visit of the menu with a saved progress of its own.
 class MenuVisit {
@@ -34,12 +28,12 @@ class MenuVisit {
   MenuVisit(const std::string& script,
             const std::vector<std::pair<std::string, std::string>>& progress) {
     for (const auto& [key, value] : progress)
-      EXPECT_EQ(Prefs({"set", key, value}).exitCode, 0) << "seeding " << key;
-    run_ = apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene",
-                                 "MenuScene", "--prefs", db().string(), "--input",
-                                 (kScripts / script).string(), "--log",
-                                 (dir_ / "run.log").string()},
-                                dir_.path());
+      EXPECT_TRUE(store_.Set(key, value)) << "seeding " << key;
+    run_ =
+        apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", "MenuScene",
+                              "--prefs", store_.path().string(), "--input",
+                              (kScripts / script).string(), "--log", (dir_ / "run.log").string()},
+                             dir_.path());
   }
 
   const apptest::BinaryResult& run() const { return run_; }
@@ -47,23 +41,11 @@ class MenuVisit {
   const ScratchDir& dir() const { return dir_; }
 
   /// The stored value of a key as `kickshot prefs get` prints it; nothing when absent.
-  std::optional<std::string> Stored(const std::string& key) const {
-    apptest::BinaryResult r = Prefs({"get", key});
-    if (r.exitCode != 0) return std::nullopt;
-    std::string value = r.out;
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-    return value;
-  }
+  std::optional<std::string> Stored(const std::string& key) const { return store_.Get(key); }
 
  private:
-  std::filesystem::path db() const { return dir_ / "progress.db"; }
-  apptest::BinaryResult Prefs(std::vector<std::string> args) const {
-    args.insert(args.begin(), "prefs");
-    args.insert(args.end(), {"--prefs", db().string()});
-    return apptest::RunKickshot(args, dir_.path());
-  }
-
   ScratchDir dir_;
+  apptest::PrefsDb store_{dir_ / "progress.db", dir_.path()};
   apptest::BinaryResult run_;
 };
 
@@ -77,7 +59,7 @@ struct Journey {
 };
 
 TEST(Menu, EachSavedProgressOpensExactlyTheWorldsAndLevelsItShould) {
-  ASSERT_TRUE(AssetsBuilt()) << "build the 'assets' target";
+  ASSERT_TRUE(apptest::ArtBuilt("level_button.png")) << "build the 'assets' target";
   const std::vector<Journey> journeys = {
       {"a fresh install refuses the Snow world and Park level 2",
        "fresh_refusals.txt",
@@ -112,38 +94,21 @@ TEST(Menu, EachSavedProgressOpensExactlyTheWorldsAndLevelsItShould) {
   }
 }
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(file.c_str()),
-                                                                    SDL_FreeSurface);
-    if (loaded) surface_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  }
-  bool ok() const { return surface_ != nullptr; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-    const Uint8* p = row + 4 * x;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, SDL_FreeSurface};
-};
-
 // The house colours of the generated art, loosely: the checks must survive small redraws.
 enum class Look { Sky, Green, Cream, Blue, Gold };
 
 bool Looks(Rgb c, Look look) {
   switch (look) {
-    case Look::Sky: return c.b > 170 && c.b > c.r + 50;
-    case Look::Green: return c.g > c.r + 40 && c.g > c.b + 40;
-    case Look::Cream: return c.r > 220 && c.g > 200 && c.b > 170 && c.r >= c.b;
-    case Look::Blue: return c.b > c.r + 60 && c.b > 150;
-    case Look::Gold: return c.r > 170 && c.g > 120 && c.b < 110 && c.r > c.b + 80;
+    case Look::Sky:
+      return c.b > 170 && c.b > c.r + 50;
+    case Look::Green:
+      return c.g > c.r + 40 && c.g > c.b + 40;
+    case Look::Cream:
+      return c.r > 220 && c.g > 200 && c.b > 170 && c.r >= c.b;
+    case Look::Blue:
+      return c.b > c.r + 60 && c.b > 150;
+    case Look::Gold:
+      return c.r > 170 && c.g > 120 && c.b < 110 && c.r > c.b + 80;
   }
   return false;
 }
@@ -157,7 +122,7 @@ struct Spot {
 };
 
 TEST(Menu, TheMenuTheWorldSelectionAndTheParkPageLookRight) {
-  ASSERT_TRUE(AssetsBuilt()) << "build the 'assets' target";
+  ASSERT_TRUE(apptest::ArtBuilt("level_button.png")) << "build the 'assets' target";
   MenuVisit visit("pictures.txt", {});
   ASSERT_EQ(visit.run().exitCode, 0) << visit.run().err;
   const std::vector<Spot> spots = {

@@ -6,7 +6,6 @@
 // side by side.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,11 +15,7 @@
 
 namespace {
 
-using apptest::ReadText;
 using apptest::ScratchDir;
-using apptest::ShellQuoted;
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // The main camera's world y and orthographic size in a dump.
 bool FindCamera(const nlohmann::json& objects, float& y, float& size) {
@@ -37,7 +32,7 @@ bool FindCamera(const nlohmann::json& objects, float& y, float& size) {
 }
 
 TEST(WindowFitting, EachWindowSizeFitsTheLevelCameraAsItShould) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!apptest::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   struct Case {
     const char* screen;
     float cameraY, sizeGrowth;  // against the level's own framing (y 0, the rig's size)
@@ -57,20 +52,12 @@ TEST(WindowFitting, EachWindowSizeFitsTheLevelCameraAsItShould) {
     SCOPED_TRACE(c.screen);
     const std::string name = std::string(c.screen);
     dir.Write(name + ".txt", "0.5 dump " + (dir / (name + ".json")).string() + "\n0.6 quit\n");
-    std::string command =
-        "cd " + ShellQuoted(dir.path().string()) +
-        " && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software"
-        " timeout 60 xvfb-run -a -n 300 -s '-screen 0 2100x1600x24' " +
-        ShellQuoted(KS_BINARY) + " --content " + ShellQuoted(KS_CONTENT_DIR) +
-        " --scene Level1 --screen " + name + " --prefs " +
-        ShellQuoted((dir / (name + ".db")).string()) + " --input " +
-        ShellQuoted((dir / (name + ".txt")).string()) + " >" +
-        ShellQuoted((dir / (name + ".out")).string()) + " 2>&1 </dev/null";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n"
-                                                               << ReadText(dir / (name + ".out"));
-    EXPECT_NE(ReadText(dir / (name + ".out")).find("screen " + name + ", window"),
-              std::string::npos);
+    const apptest::BinaryResult run = apptest::RunKickshotInWindow(
+        {"--content", KS_CONTENT_DIR, "--scene", "Level1", "--screen", name, "--prefs",
+         (dir / (name + ".db")).string(), "--input", (dir / (name + ".txt")).string()},
+        dir.path(), "2100x1600", 300, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("screen " + name + ", window"), std::string::npos);
     std::ifstream in(dir / (name + ".json"));
     nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(dump.is_discarded());

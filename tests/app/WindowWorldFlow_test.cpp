@@ -4,67 +4,24 @@
 // frame times and the pictures read back from that window; the store is a fresh one.
 // Its virtual screens are numbered from 340, apart from the other window tests', so they can run
 // side by side.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/Screenshot.h"
 
 namespace {
 
+using apptest::Picture;
 using apptest::ReadText;
+using apptest::Rgb;
 using apptest::ScratchDir;
-using apptest::ShellQuoted;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KS_FIXTURES_DIR) / "window" / "menu_to_level1_win.txt";
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-bool AssetsBuilt() {
-  return std::filesystem::exists(std::filesystem::path(KS_BINARY).parent_path() / "assets" /
-                                 "sprites" / "level_button.png");
-}
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  int Brightness() const { return (r + g + b) / 3; }
-};
-
-// A screenshot as RGBA pixels, top-left origin; width 0 when the file is not a picture.
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& file) {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(file.c_str()),
-                                                                    SDL_FreeSurface);
-    if (loaded) surface_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  }
-  int width() const { return surface_ ? surface_->w : 0; }
-  int height() const { return surface_ ? surface_->h : 0; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-    const Uint8* p = row + 4 * x;
-    return {p[0], p[1], p[2]};
-  }
-  // Mean brightness of a block: the level under it moves with the camera between two pictures,
-  // so the dimming is judged over a whole strip of sky, hills and turf, not at one pixel.
-  double MeanBrightness(int x0, int y0, int x1, int y1) const {
-    double sum = 0;
-    int n = 0;
-    for (int y = y0; y < y1; y += 4)
-      for (int x = x0; x < x1; x += 4, ++n) sum += At(x, y).Brightness();
-    return n ? sum / n : 0;
-  }
-
- private:
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, SDL_FreeSurface};
-};
 
 // The cream fill of the game's panels, loosely, so that small redraws of the art still pass.
 bool IsCream(Rgb c) { return c.r > 220 && c.g > 200 && c.b > 170 && c.r >= c.b; }
@@ -73,42 +30,25 @@ std::string RgbText(Rgb c) {
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-// The stored value of a key as `kickshot prefs get` prints it; empty when absent.
-std::string Stored(const ScratchDir& dir, const std::filesystem::path& db, const std::string& key) {
-  apptest::BinaryResult r =
-      apptest::RunKickshot({"prefs", "get", key, "--prefs", db.string()}, dir.path());
-  std::string value = r.exitCode == 0 ? r.out : "";
-  while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-  return value;
-}
-
 class WindowWorldFlow : public testing::Test {
  protected:
-  // Plays the script in a 1280 x 800 window. No offscreen driver is inherited from the test
-  // environment; silent audio and the software renderer keep the pixels those of a headless run,
-  // and `timeout` keeps a window that never quits from holding the test run.
-  int PlayInWindow() {
-    std::string command =
-        "cd " + ShellQuoted(dir_.path().string()) +
-        " && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software"
-        " timeout 90 xvfb-run -a -n 340 -s '-screen 0 1280x800x24' " +
-        ShellQuoted(KS_BINARY) + " --content " + ShellQuoted(KS_CONTENT_DIR) +
-        " --scene MenuScene --prefs " + ShellQuoted(db().string()) + " --input " +
-        ShellQuoted(kScript.string()) + " --log " + ShellQuoted((dir_ / "run.log").string()) +
-        " >" + ShellQuoted((dir_ / "out.txt").string()) + " 2>&1 </dev/null";
-    return std::system(command.c_str());
+  // Plays the script in a 1280 x 800 window on a fresh store.
+  apptest::BinaryResult PlayInWindow() const {
+    return apptest::RunKickshotInWindow(
+        {"--content", KS_CONTENT_DIR, "--scene", "MenuScene", "--prefs", store_.path().string(),
+         "--input", kScript.string(), "--log", (dir_ / "run.log").string()},
+        dir_.path(), "1280x800", 340, 90);
   }
-  std::filesystem::path db() const { return dir_ / "progress.db"; }
 
   ScratchDir dir_;
+  apptest::PrefsDb store_{dir_ / "progress.db", dir_.path()};
 };
 
 TEST_F(WindowWorldFlow, ClickingIntoLevel1AndScoringOpensTheCompletePageOverTheLevel) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  ASSERT_TRUE(AssetsBuilt()) << "build the 'assets' target";
-  int status = PlayInWindow();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ":\n"
-                                                             << ReadText(dir_ / "out.txt");
+  if (!apptest::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_TRUE(apptest::ArtBuilt("level_button.png")) << "build the 'assets' target";
+  const apptest::BinaryResult run = PlayInWindow();
+  ASSERT_EQ(run.exitCode, 0) << run.out;
 
   // The road in the log: a window run, the clicks reach the level, the lob scores, and nothing
   // on the way is refused or fails.
@@ -127,8 +67,8 @@ TEST_F(WindowWorldFlow, ClickingIntoLevel1AndScoringOpensTheCompletePageOverTheL
   // The store after the win: the Park's first level was the one played, and the second is open.
   const std::vector<std::pair<std::string, std::string>> stored = {
       {"SelectMode", "1"}, {"SelectParkLevel", "1"}, {"Unlock_ParkLevels", "2"}};
-  for (const auto& [key, value] : stored) EXPECT_EQ(Stored(dir_, db(), key), value) << key;
-  EXPECT_EQ(Stored(dir_, db(), "TotalScore"), Stored(dir_, db(), "Score"))
+  for (const auto& [key, value] : stored) EXPECT_EQ(store_.Stored(key), value) << key;
+  EXPECT_EQ(store_.Stored("TotalScore"), store_.Stored("Score"))
       << "a first win's total is its own score";
 
   Picture level(dir_ / "level.png"), complete(dir_ / "complete.png");

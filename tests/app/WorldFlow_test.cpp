@@ -9,12 +9,12 @@
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/SceneDump.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ const std::filesystem::path kScripts = std::filesystem::path(KS_FIXTURES_DIR) / 
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
-// One thing a dump shows: "scene" (the dump's scene), "active" ("true", "false" or "absent"),
-// or "<Component>.<field>" ("Text.text") of the object at a path of names from the roots.
+// One thing a dump shows (see apptest::Seen) and what it should be.
 struct Look {
   std::string dump;  // the file the script wrote
   std::string path;
@@ -54,36 +53,6 @@ struct Journey {
   KeyValues stored;  // `kickshot prefs get` after the last run; "" for a key never written
 };
 
-const json* Find(const json& dump, const std::string& path) {
-  const json* level = &dump["objects"];
-  const json* found = nullptr;
-  std::istringstream names(path);
-  for (std::string name; std::getline(names, name, '/');) {
-    found = nullptr;
-    for (const json& o : *level)
-      if (o["name"] == name) found = &o;
-    if (!found) return nullptr;
-    level = &(*found)["children"];
-  }
-  return found;
-}
-
-std::string Seen(const json& dump, const Look& look) {
-  if (!dump.is_object()) return "no dump";
-  if (look.what == "scene") return dump["scene"].get<std::string>();
-  const json* object = Find(dump, look.path);
-  if (!object) return "absent";
-  if (look.what == "active") return (*object)["active"].get<bool>() ? "true" : "false";
-  const std::string type = look.what.substr(0, look.what.find('.'));
-  const std::string field = look.what.substr(look.what.find('.') + 1);
-  for (const json& c : (*object)["components"])
-    if (c["type"] == type) {
-      const json& value = c["fields"][field];
-      return value.is_string() ? value.get<std::string>() : value.dump();
-    }
-  return "no " + type;
-}
-
 // What a journey left behind, read on the test's thread.
 struct Outcome {
   std::vector<apptest::BinaryResult> results;
@@ -97,40 +66,32 @@ class Player {
  public:
   Outcome Play(const Journey& journey) {
     Outcome outcome;
-    for (const auto& [key, value] : journey.seeded) Prefs({"set", key, value});
+    for (const auto& [key, value] : journey.seeded) store_.Set(key, value);
     for (size_t i = 0; i < journey.runs.size(); ++i) {
       const Visit& run = journey.runs[i];
       const std::string log = (dir_ / ("run" + std::to_string(i) + ".log")).string();
       outcome.results.push_back(
           RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", run.scene, "--input",
                        (kScripts / run.script).string(), "--log", log, "--prefs",
-                       (dir_ / "progress.db").string(), "--seconds", std::to_string(run.seconds)},
+                       store_.path().string(), "--seconds", std::to_string(run.seconds)},
                       dir_.path()));
       outcome.logs.push_back(ReadText(log));
       std::vector<std::string> seen;
       for (const Look& look : run.looks) {
         const std::filesystem::path file = dir_ / look.dump;
-        seen.push_back(
-            Seen(std::filesystem::exists(file) ? json::parse(ReadText(file)) : json(), look));
+        const json dump = std::filesystem::exists(file) ? json::parse(ReadText(file)) : json();
+        seen.push_back(apptest::Seen(dump, look.path, look.what));
       }
       outcome.seen.push_back(seen);
     }
     for (const auto& [key, value] : journey.stored)
-      outcome.stored.emplace_back(key, Prefs({"get", key}));
+      outcome.stored.emplace_back(key, store_.Stored(key));
     return outcome;
   }
 
  private:
-  // `kickshot prefs ...` on the journey's store; what it printed, empty for an absent key.
-  std::string Prefs(std::vector<std::string> args) const {
-    args.insert(args.begin(), "prefs");
-    args.insert(args.end(), {"--prefs", (dir_ / "progress.db").string()});
-    std::string out = RunKickshot(args, dir_.path()).out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-  }
-
   ScratchDir dir_;
+  apptest::PrefsDb store_{dir_ / "progress.db", dir_.path()};
 };
 
 void ExpectInOrder(const std::string& log, const std::vector<std::string>& fragments) {
@@ -160,8 +121,7 @@ const std::string kRatingAddress =
 class WorldFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto sprites = std::filesystem::path(KS_BINARY).parent_path() / "assets" / "sprites";
-    ASSERT_TRUE(std::filesystem::exists(sprites / "panel.png"))
+    ASSERT_TRUE(apptest::ArtBuilt("panel.png"))
         << "no generated art next to " << KS_BINARY << ": build the 'assets' target";
   }
 };
