@@ -54,12 +54,10 @@ class Goal : public engine::Component {
 };
 
 void RegisterLoaderTypes() {
-  static const bool registered = [] {
-    engine::TypeRegistry::Global().Register<Mover>("Mover");
-    engine::TypeRegistry::Global().Register<Goal>("Goal");
-    return true;
-  }();
-  (void)registered;
+  kstest::RegisterOnce([](engine::TypeRegistry& types) {
+    types.Register<Mover>("Mover");
+    types.Register<Goal>("Goal");
+  });
 }
 
 std::string PathOf(const Handle<Object>& h) { return h ? ObjectPath(*h) : "(none)"; }

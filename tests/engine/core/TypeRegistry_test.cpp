@@ -78,15 +78,12 @@ class Gadget : public engine::Component {
 };
 
 void RegisterTypes() {
-  static const bool registered = [] {
-    engine::TypeRegistry& r = engine::TypeRegistry::Global();
+  kstest::RegisterOnce([](engine::TypeRegistry& r) {
     r.Register<Counter>("Counter");
     r.Register<LoudCounter>("LoudCounter");
     r.Register<Button>("Button");
     r.Register<Gadget>("Gadget");
-    return true;
-  }();
-  (void)registered;
+  });
 }
 
 class TypeRegistry : public kstest::WorldTest {

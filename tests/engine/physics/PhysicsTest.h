@@ -61,11 +61,7 @@ class PhysicsTest : public WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
-    static const bool registered = [] {
-      engine::RegisterPhysicsTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { engine::RegisterPhysicsTypes(types); });
     ContactProbe::Journal().clear();
     physics_ = &engine::PhysicsSystem::Of(world());
   }

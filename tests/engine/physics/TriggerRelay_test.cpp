@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "tests/engine/physics/PhysicsTest.h"
+#include "tests/support/WorldTest.h"
 
 using engine::Log;
 using engine::Object;
@@ -42,11 +43,7 @@ class Relay : public kstest::PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
-    static const bool registered = [] {
-      engine::TypeRegistry::Global().Register<Lamp>("Lamp");
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { types.Register<Lamp>("Lamp"); });
     Lamp::Calls().clear();
     Ground(0);
   }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationTypes.h"
+#include "tests/support/WorldTest.h"
 
 namespace engine {
 namespace {
@@ -47,12 +48,10 @@ class AnimationTest : public ::testing::Test {
     scene_ = std::make_unique<RenderScene>(64, 40);
     Log::SetConsole(false);
     RegisterAnimationTypes(TypeRegistry::Global());
-    static const bool registered = [] {
-      TypeRegistry::Global().Register<Badge>("Badge");
-      TypeRegistry::Global().Register<Bell>("Bell");
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) {
+      types.Register<Badge>("Badge");
+      types.Register<Bell>("Bell");
+    });
     for (const char* name : {"frame_a", "frame_b", "frame_c"})
       scene_->SolidPicture(name, 4, 4, kRed);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/engine/rope/RopeFixture.h"
+#include "tests/support/WorldTest.h"
 
 using engine::Object;
 using engine::Rope;
@@ -61,11 +62,8 @@ class LinkSpriteCases : public kstest::RopeFixture,
  protected:
   void SetUp() override {
     RopeFixture::SetUp();
-    static const bool registered = [] {
-      engine::TypeRegistry::Global().Register<StandInRenderer>("SpriteRenderer");
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce(
+        [](engine::TypeRegistry& types) { types.Register<StandInRenderer>("SpriteRenderer"); });
   }
 };
 

@@ -24,12 +24,10 @@ class RopeFixture : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    static const bool registered = [] {
-      engine::RegisterPhysicsTypes(engine::TypeRegistry::Global());
-      engine::RegisterRopeTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) {
+      engine::RegisterPhysicsTypes(types);
+      engine::RegisterRopeTypes(types);
+    });
     engine::Log::SetMinLevel(engine::LogLevel::Debug);
     physics_ = &engine::PhysicsSystem::Of(world());
   }

@@ -33,11 +33,7 @@ class TweenOnStartTest : public kstest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    static const bool registered = [] {
-      engine::RegisterTweenTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { engine::RegisterTweenTypes(types); });
   }
 
   // A scene of one object "Logo" placed and sized by the scene, with the component given.

@@ -63,11 +63,7 @@ class AdControllerTest : public kstest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    static const bool registered = [] {
-      game::RegisterAdsTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { game::RegisterAdsTypes(types); });
     engine::Object& ads = world().CreateObject("AdController");
     facade_ = ads.AddComponent<AdController>();
     world().RunPendingStarts();

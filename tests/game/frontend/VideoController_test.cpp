@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/video/VideoTypes.h"
 #include "tests/game/frontend/ServicesFixture.h"
+#include "tests/support/WorldTest.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ class VideoControllerTest : public kstest::ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    static const bool registered = [] {
-      engine::RegisterVideoTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { engine::RegisterVideoTypes(types); });
   }
 
   // Writes a clip of `seconds` at 10 frames a second and an intro scene that plays it.

@@ -12,11 +12,7 @@ using engine::Object;
 class OnMessageDeActivatorTest : public kstest::WorldTest {
  protected:
   void SetUp() override {
-    static const bool registered = [] {
-      game::RegisterGadgetTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { game::RegisterGadgetTypes(types); });
     kstest::WorldTest::SetUp();
   }
 };

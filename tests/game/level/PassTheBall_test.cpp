@@ -12,6 +12,7 @@
 #include "game/level/LauncherTypes.h"
 #include "game/level/MyPlayerSoccer.h"
 #include "tests/game/level/CameraLevel.h"
+#include "tests/support/WorldTest.h"
 
 using engine::Object;
 using engine::Vec3;
@@ -30,11 +31,7 @@ class PassTheBallTest : public kstest::CameraLevel {
  protected:
   void SetUp() override {
     CameraLevel::SetUp();
-    static const bool registered = [] {
-      game::RegisterLauncherTypes(engine::TypeRegistry::Global());
-      return true;
-    }();
-    (void)registered;
+    kstest::RegisterOnce([](engine::TypeRegistry& types) { game::RegisterLauncherTypes(types); });
     std::ofstream(content_.path() / "templates" / "BallSoccer.json") << R"({
       "name": "BallSoccer", "tag": "SoccerBall",
       "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25},
