@@ -1,0 +1,7 @@
+#include "game/gadgets/DestroyInSecc.h"
+
+namespace game {
+
+void DestroyInSecc::Reflect(engine::TypeBuilder<DestroyInSecc>&) {}
+
+}  // namespace game
