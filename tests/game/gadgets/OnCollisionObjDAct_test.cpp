@@ -80,4 +80,16 @@ TEST_F(OnCollisionObjDActTest, EnableMessageShowsTheMessageWhileItExists) {
   EXPECT_FALSE(reactor.messageObj);
 }
 
+TEST_F(OnCollisionObjDActTest, ASwitchThatHidesItselfFirstStillHidesTheRest) {
+  game::OnCollisionObjDAct& reactor = Block();
+  Object& block = reactor.object();
+  reactor.objToDeActivat = {&block, piece1, piece2};
+  reactor.shouldDestroy = true;
+  Handle<Object> self = &block, first = piece1, second = piece2;
+  Drop("SoccerBall");
+  EXPECT_FALSE(self);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+}
+
 }  // namespace
