@@ -1,6 +1,8 @@
 #include "tools/assetgen/GadgetArt.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Ink.h"
 #include "tools/assetgen/Rng.h"
@@ -83,15 +85,25 @@ void PaintIceBrick(AssetWriter& out) {
   out.WriteSprite("ice_brick", c);
 }
 
-void PaintBuzzer(AssetWriter& out, const std::string& name, Color color) {
+// Unpressed: a tall dome standing proud of its base. Pressed: the dome pushed flat into the
+// base with a tick on it, so the two read apart by shape, not only by orange against green.
+void PaintBuzzer(AssetWriter& out, const std::string& name, Color color, bool pressed) {
   Canvas c(96, 76);
   DrawShadow(c, Shape::RoundRect({48, 66}, {42, 7}, 6), {0, 2}, 5, 0.3f);
   Shape base = Shape::RoundRect({48, 60}, {42, 11}, 7);
   DrawBody(c, base, LookOf(Hex(0x5a6079), 2.5f, 0.3f));
   c.Fill(Shape::RoundRect({48, 50}, {30, 3}, 2), Hex(0x2d3045));
-  Shape dome = Shape::Ellipse({48, 44}, 30, 26).Intersect(Shape::RoundRect({48, 30}, {34, 20}, 0));
-  DrawBody(c, dome, LookOf(color, 2.5f, 0.5f));
-  c.Fill(Shape::Ellipse({38, 28}, 8, 4.5f, -0.3f), WithAlpha(kWhite, 0.7f), 2.5f);
+  if (!pressed) {
+    Shape dome =
+        Shape::Ellipse({48, 44}, 30, 26).Intersect(Shape::RoundRect({48, 30}, {34, 20}, 0));
+    DrawBody(c, dome, LookOf(color, 2.5f, 0.5f));
+    c.Fill(Shape::Ellipse({38, 28}, 8, 4.5f, -0.3f), WithAlpha(kWhite, 0.7f), 2.5f);
+  } else {
+    Shape dome =
+        Shape::Ellipse({48, 50}, 31, 9).Intersect(Shape::RoundRect({48, 45}, {34, 5.5f}, 0));
+    DrawBody(c, dome, LookOf(color, 2.5f, 0.5f));
+    c.Fill(Shape::Stroke({{40, 60}, {46, 66}, {58, 54}}, 2.6f), kWhite);
+  }
   out.WriteSprite(name, c);
 }
 
@@ -122,6 +134,129 @@ void PaintSnowDoll(AssetWriter& out) {
   out.WriteSprite("snow_doll", c);
 }
 
+// One bubble of an air stream: a thin clear ring with a shine, light enough to see the level
+// through.
+void PaintAirBubble(AssetWriter& out) {
+  Canvas c(72, 72);
+  c.Fill(Shape::Circle({36, 36}, 32), Radial({36, 36}, 32, Color{0.85f, 0.95f, 1, 0.12f},
+                                                Color{0.7f, 0.88f, 1, 0.4f}));
+  c.Fill(Shape::Ring({36, 36}, 31, 1.6f), Color{1, 1, 1, 0.75f});
+  c.Fill(Shape::Ellipse({25, 23}, 8, 4.5f, -0.7f), WithAlpha(kWhite, 0.8f), 2);
+  out.WriteSprite("air_bubble", c);
+}
+
+// A row of steel spikes on a bar: the one jagged silhouette in the game, so balloons and
+// players read it as "sharp" whatever its colour.
+void PaintSpikes(AssetWriter& out) {
+  Canvas c(192, 64);
+  DrawBody(c, Shape::RoundRect({96, 54}, {92, 8}, 4), LookOf(Hex(0x4a4f63), 2.5f, 0.25f));
+  std::vector<Shape> teeth;
+  for (int i = 0; i < 8; ++i) {
+    const float x = 14 + i * 23.4f;
+    teeth.push_back(Shape::Polygon({{x - 10, 48}, {x, 4}, {x + 10, 48}}));
+  }
+  Shape row = Shape::UnionAll(teeth);
+  DrawBody(c, row, LookOf(Hex(0xc9d2de), 2, 0.5f));
+  for (int i = 0; i < 8; ++i) {
+    const float x = 14 + i * 23.4f;
+    c.Fill(Shape::Stroke({{x - 1, 14}, {x - 5, 42}}, 1.2f), WithAlpha(kWhite, 0.8f));
+  }
+  out.WriteSprite("spikes", c);
+}
+
+// A flat, sticky pad: a wide low slab with drips hanging under it and wavy lines across it,
+// nothing like the round bumper.
+void PaintSlowPad(AssetWriter& out) {
+  Canvas c(192, 56);
+  Shape slab = Shape::RoundRect({96, 22}, {90, 12}, 10);
+  std::vector<Shape> parts{slab};
+  for (float x : {34.0f, 80.0f, 124.0f, 162.0f})
+    parts.push_back(Shape::Capsule({x, 28}, {x, 40 + (int(x) % 3) * 3.0f}, 5));
+  Shape goo = Shape::UnionAll(parts);
+  DrawBody(c, goo, LookOf(Hex(0x8a5cc9), 2.5f, 0.35f));
+  for (float y : {17.0f, 26.0f}) {
+    std::vector<Vec2> wave;
+    for (int i = 0; i <= 24; ++i) wave.push_back({14 + i * 6.8f, y + 2.5f * std::sin(i * 1.2f)});
+    c.Fill(Shape::Stroke(wave, 1.4f), WithAlpha(kWhite, 0.55f));
+  }
+  out.WriteSprite("slow_pad", c);
+}
+
+// A cracked glassy block that is about to go, and the shards it leaves behind.
+void PaintVanishingBlock(AssetWriter& out) {
+  Canvas c(128, 128);
+  Shape block = Shape::RoundRect({64, 64}, {58, 58}, 10);
+  DrawBody(c, block, LookOf(Hex(0x3fc7b6), 3, 0.45f));
+  c.Fill(block.Grow(-9).Outline(1.5f), WithAlpha(kWhite, 0.45f));
+  c.Fill(Shape::Stroke({{20, 30}, {48, 58}, {40, 84}, {64, 110}}, 1.8f), Hex(0x1d6f66));
+  c.Fill(Shape::Stroke({{48, 58}, {84, 50}, {108, 24}}, 1.8f), Hex(0x1d6f66));
+  c.Fill(Shape::Stroke({{84, 50}, {96, 92}}, 1.5f), Hex(0x1d6f66));
+  out.WriteSprite("vanishing_block", c);
+
+  Canvas shard(64, 64);
+  DrawBody(shard, Shape::Polygon({{6, 50}, {26, 6}, {58, 30}, {40, 58}}),
+           LookOf(Hex(0x3fc7b6), 2.5f, 0.45f));
+  shard.Fill(Shape::Stroke({{26, 16}, {34, 40}}, 1.3f), WithAlpha(kWhite, 0.6f));
+  out.WriteSprite("vanishing_piece", shard);
+}
+
+// The blocking area, seen only while a level is edited: a dashed frame with hazard stripes.
+void PaintBlockingArea(AssetWriter& out) {
+  Canvas c(128, 128);
+  Shape frame = Shape::RoundRect({64, 64}, {60, 60}, 6);
+  c.Fill(frame, Color{0.1f, 0.1f, 0.12f, 0.25f});
+  std::vector<Shape> stripes;
+  for (int i = -4; i < 5; ++i) {
+    const float x = 64 + i * 28.0f;
+    stripes.push_back(Shape::Polygon({{x - 60, 124}, {x - 46, 124}, {x + 60, 4}, {x + 46, 4}}));
+  }
+  c.Fill(Shape::UnionAll(stripes).Intersect(frame.Grow(-4)), Color{1, 0.82f, 0.1f, 0.55f});
+  c.Fill(frame.Outline(2.5f), Color{0.1f, 0.1f, 0.12f, 0.8f});
+  out.WriteSprite("blocking_area", c);
+}
+
+// A switch block: a square with a lever in a slot, so it reads as "something switches here".
+void PaintSwitchBlock(AssetWriter& out) {
+  Canvas c(112, 112);
+  Shape block = Shape::RoundRect({56, 56}, {50, 50}, 12);
+  DrawBody(c, block, LookOf(Hex(0x4a7bd9), 3, 0.35f));
+  c.Fill(Shape::RoundRect({56, 66}, {26, 7}, 7), Hex(0x223a6e));
+  DrawBody(c, Shape::Capsule({56, 66}, {74, 28}, 5), LookOf(Hex(0xd8dde8), 2, 0.4f));
+  DrawBody(c, Shape::Circle({74, 28}, 10), LookOf(Hex(0xf04a3a), 2, 0.5f));
+  out.WriteSprite("switch_block", c);
+}
+
+// The indicator over an unpressed buzzer: a bouncing-arrow shape pointing down at it.
+void PaintIndicator(AssetWriter& out) {
+  Canvas c(64, 80);
+  Shape arrow = Shape::Polygon({{20, 6}, {44, 6}, {44, 40}, {58, 40}, {32, 74}, {6, 40}, {20, 40}});
+  DrawBody(c, arrow, LookOf(Hex(0xffd23c), 3, 0.5f));
+  out.WriteSprite("buzzer_indicator", c);
+}
+
+// The rope picture's frames: hanging still (0), then swinging further out (1, 2), then snapped
+// with both ends curling away (3).
+void PaintRopeFrames(AssetWriter& out) {
+  const float sway[] = {0, 10, 20, 0};
+  for (int frame = 0; frame < 4; ++frame) {
+    Canvas c(64, 192);
+    Look rope = LookOf(Hex(0xb9874a), 1.5f, 0.2f);
+    DrawBody(c, Shape::RoundRect({32, 8}, {24, 6}, 3), LookOf(Hex(0x6b4a2b), 2, 0.2f));
+    if (frame < 3) {
+      auto path = QuadBezier({32, 12}, {32 + sway[frame], 100}, {32 + sway[frame] * 1.6f, 186}, 16);
+      DrawBody(c, Shape::Stroke(path, 4), rope);
+    } else {
+      DrawBody(c, Shape::Stroke(QuadBezier({32, 12}, {30, 60}, {44, 92}, 10), 4), rope);
+      DrawBody(c, Shape::Stroke(QuadBezier({22, 120}, {14, 150}, {30, 186}, 10), 4), rope);
+      c.Fill(Shape::Stroke({{40, 96}, {50, 104}}, 1.2f), Hex(0x6b4a2b));
+      c.Fill(Shape::Stroke({{24, 114}, {16, 108}}, 1.2f), Hex(0x6b4a2b));
+    }
+    SpriteInfo info;
+    info.pivotY = 1;  // hangs from its knot at the top
+    out.WriteSprite("rope_" + std::to_string(frame), c, info);
+  }
+}
+
 }  // namespace
 
 void PaintGadgetSprites(AssetWriter& out) {
@@ -132,9 +267,17 @@ void PaintGadgetSprites(AssetWriter& out) {
   PaintBalloon(out, "balloon_green", Hex(0x4cc74a));
   PaintBalloon(out, "balloon_yellow", Hex(0xffcf2e));
   PaintIceBrick(out);
-  PaintBuzzer(out, "buzzer_orange", Hex(0xff8a1f));
-  PaintBuzzer(out, "buzzer_green", Hex(0x45c94a));
+  PaintBuzzer(out, "buzzer_orange", Hex(0xff8a1f), false);
+  PaintBuzzer(out, "buzzer_green", Hex(0x45c94a), true);
+  PaintIndicator(out);
   PaintSnowDoll(out);
+  PaintAirBubble(out);
+  PaintSpikes(out);
+  PaintSlowPad(out);
+  PaintVanishingBlock(out);
+  PaintBlockingArea(out);
+  PaintSwitchBlock(out);
+  PaintRopeFrames(out);
 }
 
 }  // namespace assetgen
