@@ -2,8 +2,7 @@
 
 namespace game {
 
-void BazzarHandlertoStopAnimatioon::Reflect(
-    engine::TypeBuilder<BazzarHandlertoStopAnimatioon>& t) {
+void BazzarHandlertoStopAnimatioon::Reflect(engine::TypeBuilder<BazzarHandlertoStopAnimatioon>& t) {
   t.Field("playerToSwitch", &BazzarHandlertoStopAnimatioon::playerToSwitch);
   t.Field("greenBtn", &BazzarHandlertoStopAnimatioon::greenBtn);
   t.Field("orangeBtn", &BazzarHandlertoStopAnimatioon::orangeBtn);

@@ -138,8 +138,8 @@ void PaintSnowDoll(AssetWriter& out) {
 // through.
 void PaintAirBubble(AssetWriter& out) {
   Canvas c(72, 72);
-  c.Fill(Shape::Circle({36, 36}, 32), Radial({36, 36}, 32, Color{0.85f, 0.95f, 1, 0.12f},
-                                                Color{0.7f, 0.88f, 1, 0.4f}));
+  c.Fill(Shape::Circle({36, 36}, 32),
+         Radial({36, 36}, 32, Color{0.85f, 0.95f, 1, 0.12f}, Color{0.7f, 0.88f, 1, 0.4f}));
   c.Fill(Shape::Ring({36, 36}, 31, 1.6f), Color{1, 1, 1, 0.75f});
   c.Fill(Shape::Ellipse({25, 23}, 8, 4.5f, -0.7f), WithAlpha(kWhite, 0.8f), 2);
   out.WriteSprite("air_bubble", c);

@@ -29,7 +29,8 @@ TEST_P(BalloonDestroyerTest, OnlySwordsBurstABalloon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BalloonDestroyer, BalloonDestroyerTest,
-                         ::testing::Values(BurstCase{"swords", true}, BurstCase{"SoccerBall", false},
+                         ::testing::Values(BurstCase{"swords", true},
+                                           BurstCase{"SoccerBall", false},
                                            BurstCase{"Swords", false},
                                            BurstCase{"Untagged", false}),
                          [](const auto& info) { return std::string(info.param.tag); });

@@ -57,7 +57,8 @@ class BuzzerTest : public LauncherTest {
     revealed = &world().CreateObject("Bridge");
     revealed->SetActive(false);
     for (int i = 0; i < animators; ++i) {
-      auto* animator = world().CreateObject("Wheel" + std::to_string(i)).AddComponent<engine::Animator>();
+      auto* animator =
+          world().CreateObject("Wheel" + std::to_string(i)).AddComponent<engine::Animator>();
       animator->SetEnabled(startsOn);
       buzzer->Anim.push_back(animator);
     }

@@ -64,17 +64,17 @@ TEST_P(Templates, EachHoldsItsPictureColliderBodyAndGadget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gadgets, Templates,
-    ::testing::Values(TemplateCase{"AirBubble", "", "AirEffect", "Untagged", true},
-                      TemplateCase{"Bumper", "", "VelocityMulti", "Untagged", false},
-                      TemplateCase{"SlowPad", "", "VelocityMulti", "Untagged", false},
-                      TemplateCase{"VanishingBlock", "Block", "AnimateAndDestroy", "Untagged", false},
-                      TemplateCase{"BlockingArea", "", "AreaBlocker", "Untagged", true},
-                      TemplateCase{"Spikes", "", "BoxCollider2D", "swords", false},
-                      TemplateCase{"SwitchBlock", "", "OnCollisionObjDAct", "Untagged", false},
-                      TemplateCase{"BuzzerStart", "", "BazzarHandler", "Untagged", false},
-                      TemplateCase{"BuzzerStop", "", "BazzarHandlertoStopAnimatioon", "Untagged",
-                                   false},
-                      TemplateCase{"Rope", "", "RopeAnimCont", "Untagged", false}),
+    ::testing::Values(
+        TemplateCase{"AirBubble", "", "AirEffect", "Untagged", true},
+        TemplateCase{"Bumper", "", "VelocityMulti", "Untagged", false},
+        TemplateCase{"SlowPad", "", "VelocityMulti", "Untagged", false},
+        TemplateCase{"VanishingBlock", "Block", "AnimateAndDestroy", "Untagged", false},
+        TemplateCase{"BlockingArea", "", "AreaBlocker", "Untagged", true},
+        TemplateCase{"Spikes", "", "BoxCollider2D", "swords", false},
+        TemplateCase{"SwitchBlock", "", "OnCollisionObjDAct", "Untagged", false},
+        TemplateCase{"BuzzerStart", "", "BazzarHandler", "Untagged", false},
+        TemplateCase{"BuzzerStop", "", "BazzarHandlertoStopAnimatioon", "Untagged", false},
+        TemplateCase{"Rope", "", "RopeAnimCont", "Untagged", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(GadgetTemplatesTest, TheBumperSpeedsTheBallUpAndTheSlowPadSlowsIt) {

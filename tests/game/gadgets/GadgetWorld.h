@@ -64,7 +64,8 @@ class GadgetWorldTest : public kstest::WorldTest {
     kstest::WorldTest::SetUp();
   }
   /// Runs frames until `done` holds, at most `limit`; false when it never did.
-  template <class Done> bool FramesUntil(Done done, int limit = 240) {
+  template <class Done>
+  bool FramesUntil(Done done, int limit = 240) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       Frames(1);

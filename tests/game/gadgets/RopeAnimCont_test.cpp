@@ -23,7 +23,8 @@ class RopeAnimContTest : public gadgettest::GadgetWorldTest {
     picture = rope.AddComponent<engine::SpriteRenderer>();
     picture->sprite = gadgettest::Picture("resting");
     auto* anim = rope.AddComponent<game::RopeAnimCont>();
-    for (int i = 0; i < frames; ++i) anim->theSprite.push_back(gadgettest::Picture("rope_" + std::to_string(i)));
+    for (int i = 0; i < frames; ++i)
+      anim->theSprite.push_back(gadgettest::Picture("rope_" + std::to_string(i)));
     anim->thisRenderer = picture;
     anim->dollObj = doll;
     return *anim;
@@ -85,9 +86,9 @@ TEST_F(RopeAnimContTest, LogsWhatTouchesItAndOnlyTheSnowDollStartsIt) {
     const char* line;
     const char* picture;
   };
-  for (const Case& c : {Case{"snowdoll", "Colinsnowdoll", "rope_2"},
-                        Case{"SnowDoll", "ColinSnowDoll", "resting"},
-                        Case{"BallSoccer(Clone)", "ColinBallSoccer(Clone)", "resting"}}) {
+  for (const Case& c :
+       {Case{"snowdoll", "Colinsnowdoll", "rope_2"}, Case{"SnowDoll", "ColinSnowDoll", "resting"},
+        Case{"BallSoccer(Clone)", "ColinBallSoccer(Clone)", "resting"}}) {
     world_ = std::make_unique<engine::World>(Config());
     game::RopeAnimCont& rope = Rope(3);
     rope.dollObj.Reset();  // only the touch counts here

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
-#include "engine/core/World.h"
 #include "tests/game/gadgets/GadgetWorld.h"
 
 namespace {
