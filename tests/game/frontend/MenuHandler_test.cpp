@@ -137,11 +137,16 @@ TEST_F(MenuHandlerTest, SoundButtonLeavesOddValuesAlone) {
 
 TEST_F(MenuHandlerTest, LeavingTheMenu) {
   game::MenuHandler& menu = MakeMenu();
-  menu.MoreGamesClick();
-  EXPECT_EQ(engine::Application::lastOpenedUrl(), menu.moreGamesUrl);
-  menu.moreGamesUrl = "https://example.com/maker";
+  // The menu has no address of its own: it opens the one the build list names for the game.
+  content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"],
+                                   "makerStoreUrl": "https://example.com/maker"})");
   menu.MoreGamesClick();
   EXPECT_EQ(engine::Application::lastOpenedUrl(), "https://example.com/maker");
+  content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"]})");
+  const std::string before = engine::Application::lastOpenedUrl();
+  menu.MoreGamesClick();
+  EXPECT_EQ(engine::Application::lastOpenedUrl(), before) << "no address, nothing opened";
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "makerStoreUrl"));
 
   EXPECT_FALSE(engine::Application::quitRequested());
   menu.ExitGame();
