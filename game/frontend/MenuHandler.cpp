@@ -11,8 +11,8 @@
 #include "game/frontend/MenuMusic.h"
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/Navigation.h"
-#include "game/frontend/PageNotice.h"
 #include "game/frontend/PageControls.h"
+#include "game/frontend/PageNotice.h"
 
 namespace game {
 

@@ -60,6 +60,8 @@ std::optional<WorldPageVisit> TakeWorldPageVisit() {
 const std::optional<WorldPageVisit>& PendingWorldPageVisit() { return Visit(); }
 
 std::string ComingSoonLine(int localLevel) {
+  // Past a world's twentieth level there is no such button to name.
+  if (localLevel > kLevelsPerWorld || localLevel < 1) return "More levels are coming soon";
   return "Level " + std::to_string(localLevel) + " is coming soon";
 }
 

@@ -35,7 +35,8 @@ void ReturnToWorldPage(engine::World& world, int missingLevel, int worldNumber);
 std::optional<WorldPageVisit> TakeWorldPageVisit();
 /// The visit waiting for the menu, left in place.
 const std::optional<WorldPageVisit>& PendingWorldPageVisit();
-/// The line shown for a level that is not built yet: "Level 4 is coming soon".
+/// The line shown for a level that is not built yet: "Level 4 is coming soon", or "More levels
+/// are coming soon" past a world's twentieth.
 std::string ComingSoonLine(int localLevel);
 
 /// The maker's store page, one address for the whole game: "makerStoreUrl" of content/build.json,
