@@ -22,6 +22,8 @@ class DesertLevelSelection : public WorldLevelPage {
   void CheckSnowLevels();
   /// Hides this level page and shows the world selection again.
   void LsBack();
+  /// The back key does what the back button does.
+  void BackKey() override { LsBack(); }
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/frontend/LevelCompleteScript.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/frontend/Navigation.h"
 #include "game/frontend/RateScript.h"
 #include "game/level/GameManager.h"
 
@@ -40,7 +42,6 @@ void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
   t.Field("Home", &LevelCompleteScript::Home);
   t.Field("Ls", &LevelCompleteScript::Ls);
   t.Field("Next", &LevelCompleteScript::Next);
-  t.Field("storeUrl", &LevelCompleteScript::storeUrl);
   t.Operation("NextBtn", &LevelCompleteScript::NextBtn);
   t.Operation("HomeBtn", &LevelCompleteScript::HomeBtn);
   t.Operation("MGBtn", &LevelCompleteScript::MGBtn);
@@ -77,8 +78,19 @@ void LevelCompleteScript::Start() {
 
 void LevelCompleteScript::NextBtn() {
   if (engine::Prefs* prefs = engine::Prefs::Instance()) {
-    if (std::optional<int> next = Progress(*prefs).AdvanceToNextLevel())
-      world().scenes().LoadScene(LevelSceneName(*next));
+    Progress progress(*prefs);
+    const WorldInfo* played = progress.PlayedWorld();
+    const std::optional<int> level = progress.PlayedLevel();
+    // The key moves only when the level it moves to can be played; past the last level built
+    // the player is taken to the world's page instead, however often they press.
+    if (played && level && *level < std::numeric_limits<int>::max()) {
+      if (navigation::LevelExists(world(), *level + 1)) {
+        if (std::optional<int> next = progress.AdvanceToNextLevel())
+          world().scenes().LoadScene(LevelSceneName(*next));
+      } else {
+        navigation::ReturnToWorldPage(world(), *level + 1, played->number);
+      }
+    }
   }
   HideMediumBanner();
 }
@@ -89,7 +101,7 @@ void LevelCompleteScript::HomeBtn() {
 }
 
 void LevelCompleteScript::MGBtn() {
-  OpenMakerStore(storeUrl);
+  navigation::OpenMakerStore(world());
   HideMediumBanner();
 }
 

@@ -24,8 +24,6 @@ class LevelCompleteScript : public engine::Component {
   engine::Handle<engine::Object> Home;
   engine::Handle<engine::Object> Ls;
   engine::Handle<engine::Object> Next;
-  /// The maker's store page, for the more-games button.
-  std::string storeUrl = kMakerStoreUrl;
   /// The rating prompt has been asked for in this run; never saved, false at launch.
   static bool rateShown;
 
@@ -38,6 +36,7 @@ class LevelCompleteScript : public engine::Component {
   void Start() override;
 
   /// The next level of the world being played; nothing loads without a world in "SelectMode".
+  /// A next level that is not built stores nothing and leads to the world's level page.
   void NextBtn();
   /// Back to the main menu.
   void HomeBtn();

@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/frontend/Navigation.h"
 
 namespace game {
 
@@ -16,7 +17,6 @@ void LevelFailScript::Reflect(engine::TypeBuilder<LevelFailScript>& t) {
   t.Field("Home", &LevelFailScript::Home);
   t.Field("Ls", &LevelFailScript::Ls);
   t.Field("Next", &LevelFailScript::Next);
-  t.Field("storeUrl", &LevelFailScript::storeUrl);
   t.Operation("RetryBtn", &LevelFailScript::RetryBtn);
   t.Operation("HomeBtn", &LevelFailScript::HomeBtn);
   t.Operation("MgBtn", &LevelFailScript::MgBtn);
@@ -31,8 +31,13 @@ void LevelFailScript::OnEnable() {
 
 void LevelFailScript::RetryBtn() {
   if (engine::Prefs* prefs = engine::Prefs::Instance()) {
-    if (std::optional<int> level = Progress(*prefs).PlayedLevel())
-      world().scenes().LoadScene(LevelSceneName(*level));
+    const Progress progress(*prefs);
+    if (std::optional<int> level = progress.PlayedLevel()) {
+      if (navigation::LevelExists(world(), *level))
+        world().scenes().LoadScene(LevelSceneName(*level));
+      else
+        navigation::ReturnToWorldPage(world(), *level, progress.PlayedWorld()->number);
+    }
   }
   HideMediumBanner();
 }
@@ -43,7 +48,7 @@ void LevelFailScript::HomeBtn() {
 }
 
 void LevelFailScript::MgBtn() {
-  OpenMakerStore(storeUrl);
+  navigation::OpenMakerStore(world());
   HideMediumBanner();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The level-failed page of the world flow: the level activates it once the last throw is spent.
 // It writes nothing; its buttons replay the level, go home or open the maker's store page.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -19,15 +17,14 @@ class LevelFailScript : public engine::Component {
   engine::Handle<engine::Object> Ls;
   /// The retry button on this page.
   engine::Handle<engine::Object> Next;
-  /// The maker's store page, for the more-games button.
-  std::string storeUrl = kMakerStoreUrl;
 
   static void Reflect(engine::TypeBuilder<LevelFailScript>& t);
 
   /// Each opening: banner hidden, parts grown in, the result ads 1.2 s later.
   void OnEnable() override;
 
-  /// The same level again, by the world's stored selection; nothing loads without a world.
+  /// The same level again, by the world's stored selection; nothing loads without a world, and
+  /// a stored level that is not built leads to the world's level page.
   void RetryBtn();
   /// Back to the main menu.
   void HomeBtn();

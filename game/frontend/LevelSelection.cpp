@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
@@ -86,6 +87,10 @@ void LevelSelection::PrevClick() {
   --Count;
   engine::Log::Info("COUNT===== " + std::to_string(Count));
   if (Count >= 0 && Count <= kSlides - 2) ShowSlide(Count);
+}
+
+void LevelSelection::Update() {
+  if (engine::InputSystem::Of(world()).backPressed()) LsBack();
 }
 
 void LevelSelection::LsBack() { world().scenes().LoadScene(scenes::kMenuScene); }

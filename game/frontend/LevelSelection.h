@@ -37,6 +37,8 @@ class LevelSelection : public engine::Component {
   /// Keeps the menu music going: finds it or makes it, at this scene's camera.
   void Awake() override;
   void Start() override;
+  /// The back key: the same way back to the main menu as the back button.
+  void Update() override;
 
   /// A level button: plays level `level` when open, else logs "level is locked".
   void SelectLevel(int level);

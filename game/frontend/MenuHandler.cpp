@@ -3,12 +3,16 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/frontend/MenuMusic.h"
+#include "game/frontend/ModeSelection.h"
+#include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
+#include "game/frontend/PageNotice.h"
 
 namespace game {
 
@@ -39,7 +43,6 @@ void MenuHandler::Reflect(engine::TypeBuilder<MenuHandler>& t) {
   t.Field("menuPage", &MenuHandler::menuPage);
   t.Field("SoundOnBtn", &MenuHandler::SoundOnBtn);
   t.Field("SoundOffBtn", &MenuHandler::SoundOffBtn);
-  t.Field("moreGamesUrl", &MenuHandler::moreGamesUrl);
   t.Operation("PlayBtnClick", &MenuHandler::PlayBtnClick);
   t.Operation("MoreGamesClick", &MenuHandler::MoreGamesClick);
   t.Operation("OpenModesPage", &MenuHandler::OpenModesPage);
@@ -52,6 +55,7 @@ void MenuHandler::Reflect(engine::TypeBuilder<MenuHandler>& t) {
   t.Operation("CloseExitPage", &MenuHandler::CloseExitPage);
   t.Operation("ExitGame", &MenuHandler::ExitGame);
   t.Operation("SoundOn", &MenuHandler::SoundOn);
+  t.Operation("Back", &MenuHandler::Back);
   t.Operation("RePositionIT", &MenuHandler::RePositionIT);
 }
 
@@ -67,13 +71,40 @@ void MenuHandler::Start() {
   pages::GrowIn(MoreGamesBtn, 0.4);
   pages::GrowIn(PLayBtn, 0.8);
   pages::SetShown(ModeSelectionPage, false);
+  // Back from a level that is not built yet: the world selection opens at once, and it opens the
+  // world's level page over itself as it starts.
+  if (navigation::PendingWorldPageVisit()) OpenModesPage();
   // "Sound" is not applied here on purpose: the sound manager has already set the volume from
   // its own switch, and the button faces stay as the scene draws them.
 }
 
 void MenuHandler::PlayBtnClick() { world().scenes().LoadScene(scenes::kLevelSelection); }
 
-void MenuHandler::MoreGamesClick() { engine::Application::OpenURL(moreGamesUrl); }
+void MenuHandler::MoreGamesClick() { navigation::OpenMakerStore(world()); }
+
+void MenuHandler::Update() {
+  if (engine::InputSystem::Of(world()).backPressed()) Back();
+}
+
+void MenuHandler::Back() {
+  // The page in front goes first: a world's level page lies over the world selection, which
+  // lies over the menu; the side panels replace the menu's content while they are open.
+  auto shown = [](const engine::Handle<engine::Object>& o) { return o && o->activeInHierarchy(); };
+  // A line about the page being left would only confuse on the one that comes back.
+  if (auto* notice = world().FindObjectOfType<PageNotice>()) notice->Hide();
+  if (shown(ModeSelectionPage)) {
+    auto* worlds = ModeSelectionPage->GetComponent<ModeSelection>();
+    if (!worlds || !worlds->CloseShownWorldPage()) CloseModePage();
+  } else if (shown(HelpPage)) {
+    CloseHelpPage();
+  } else if (shown(InfoPage)) {
+    CloseInfoPage();
+  } else if (shown(ExitPage)) {
+    CloseExitPage();
+  } else {
+    OpenExitPage();
+  }
+}
 
 void MenuHandler::OpenModesPage() { pages::SetShown(ModeSelectionPage, true); }
 

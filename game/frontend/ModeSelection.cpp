@@ -1,14 +1,31 @@
 #include "game/frontend/ModeSelection.h"
 
-#include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
+#include "game/frontend/PageNotice.h"
+#include "game/frontend/WorldLevelPage.h"
 
 namespace game {
+
+namespace {
+
+// What a player is told when a world is still shut: the rule that opens it, in their terms.
+std::string WhatOpens(int world) {
+  const WorldInfo* before = FindWorld(world - 1);
+  const WorldInfo* info = FindWorld(world);
+  if (!before || !info) return {};
+  return "Open all " + std::to_string(kLevelsPerWorld) + " " + std::string(before->name) +
+         " levels to reach " + std::string(info->name);
+}
+
+}  // namespace
 
 void ModeSelection::Reflect(engine::TypeBuilder<ModeSelection>& t) {
   t.Field("ParkLevelsPage", &ModeSelection::ParkLevelsPage);
@@ -17,6 +34,17 @@ void ModeSelection::Reflect(engine::TypeBuilder<ModeSelection>& t) {
   t.Field("locksModes", &ModeSelection::locksModes);
   t.Operation("SelectMode", &ModeSelection::SelectMode);
   t.Operation("CheckModes", &ModeSelection::CheckModes);
+}
+
+bool ModeSelection::WorldOpens(int world) {
+  // A world counts as open only when choosing it opens its page: "UnlockModes" alone can run
+  // ahead of the level counts (a hand-edited 9), and a lock hidden over a world that then opens
+  // nothing would be a dead end.
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  if (!prefs) return false;
+  const Progress progress(*prefs);
+  return FindWorld(world) != nullptr && progress.OpenWorldCount() >= world &&
+         progress.IsWorldPageShown(world);
 }
 
 void ModeSelection::Awake() {
@@ -28,27 +56,66 @@ void ModeSelection::Start() {
   pages::SetShown(ParkLevelsPage, false);
   pages::SetShown(SnowLevelsPage, false);
   pages::SetShown(DesertLevelsPage, false);
+  // Arriving from a level that is not built yet: straight back to the level page of the world
+  // being played, saying why, with nothing stored.
+  if (std::optional<navigation::WorldPageVisit> visit = navigation::TakeWorldPageVisit()) {
+    if (WorldOpens(visit->world)) pages::SetShown(PageOf(visit->world), true);
+    PageNotice::ShowIn(world(), visit->notice);
+  }
 }
 
 void ModeSelection::SelectMode(int ModeNo) {
   engine::Prefs* prefs = engine::Prefs::Instance();
-  if (!prefs || !Progress(*prefs).ChooseWorld(ModeNo)) {
+  if (!prefs || !WorldOpens(ModeNo)) {
     engine::Log::Info("Mode  is locked");
-  } else if (Progress(*prefs).IsWorldPageShown(ModeNo)) {
-    const engine::Handle<engine::Object>* page = ModeNo == kParkWorld   ? &ParkLevelsPage
-                                                 : ModeNo == kSnowWorld ? &SnowLevelsPage
-                                                                        : &DesertLevelsPage;
-    pages::SetShown(*page, true);
+    if (std::string why = WhatOpens(ModeNo); !why.empty()) PageNotice::ShowIn(world(), why);
+  } else {
+    Progress(*prefs).ChooseWorld(ModeNo);
+    pages::SetShown(PageOf(ModeNo), true);
+    if (!navigation::WorldHasLevels(world(), ModeNo))
+      PageNotice::ShowIn(world(), std::string(WorldName(ModeNo)) + " levels are coming soon");
   }
   CheckModes();
 }
 
 void ModeSelection::CheckModes() {
-  const int open =
-      engine::Prefs::Instance() ? Progress(*engine::Prefs::Instance()).OpenWorldCount() : 0;
-  const int hidden = std::min(open, static_cast<int>(locksModes.size()));
-  for (int i = 0; i < hidden; ++i)
-    if (locksModes[i]) locksModes[i]->object().SetActive(false);
+  // Locks are drawn by the very rule a press is judged by, so a world never looks open and then
+  // refuses the press, nor the other way round. An open world with no level built yet says so.
+  for (size_t i = 0; i < locksModes.size(); ++i) {
+    const int worldNo = static_cast<int>(i) + 1;
+    if (!locksModes[i] || !WorldOpens(worldNo)) continue;
+    engine::Object& lock = locksModes[i]->object();
+    lock.SetActive(false);
+    if (!navigation::WorldHasLevels(world(), worldNo)) pages::ShowWorldComingSoon(lock);
+  }
+}
+
+bool ModeSelection::CloseShownWorldPage() {
+  // The pages lie over one another in world order; the one drawn last is the one in front.
+  for (int worldNo : {kDesertWorld, kSnowWorld, kParkWorld}) {
+    engine::Object* page = PageOf(worldNo).Get();
+    if (!page || !page->activeInHierarchy()) continue;
+    if (auto* levels = page->GetComponent<WorldLevelPage>())
+      levels->BackKey();
+    else
+      page->SetActive(false);
+    return true;
+  }
+  return false;
+}
+
+const engine::Handle<engine::Object>& ModeSelection::PageOf(int world) const {
+  static const engine::Handle<engine::Object> none;
+  switch (world) {
+    case kParkWorld:
+      return ParkLevelsPage;
+    case kSnowWorld:
+      return SnowLevelsPage;
+    case kDesertWorld:
+      return DesertLevelsPage;
+    default:
+      return none;
+  }
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The world selection: one lock per world, refusal of worlds not open yet ("Mode  is locked"),
-// and the chosen world's level page opened beside it.
+// The world selection: one lock per world, refusal of worlds not open yet ("Mode  is locked",
+// with a line saying what opens them), and the chosen world's level page opened beside it.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,8 +28,18 @@ class ModeSelection : public engine::Component {
 
   /// A world button: 1 Park, 2 Snow, 3 Desert.
   void SelectMode(int ModeNo);
-  /// Hides the locks of the open worlds, never more than there are images.
+  /// Hides the locks of the worlds a press would open, never more than there are images; an
+  /// open world with no level built yet gets a "Coming soon" ribbon instead.
   void CheckModes();
+
+  /// Whether choosing the world opens its level page: the one rule for drawing and for opening.
+  static bool WorldOpens(int world);
+  /// The back key while a world's level page is open: that page goes and the world selection
+  /// shows. False when no level page is open.
+  bool CloseShownWorldPage();
+
+ private:
+  const engine::Handle<engine::Object>& PageOf(int world) const;
 };
 
 }  // namespace game

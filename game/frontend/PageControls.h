@@ -12,6 +12,14 @@ void SetShown(const engine::Handle<engine::Object>& object, bool shown);
 void GrowIn(const engine::Handle<engine::Object>& object, double delay);
 /// Slides the object to local x in 0.5 s after 0.1 s, linear, its y and z kept.
 void SlideTo(const engine::Handle<engine::Object>& object, float x);
+/// Marks a level tile as open but not built yet: the tile turns slate and a clock sits where its
+/// lock sat (`lock` is the tile's lock image, already hidden). Marking twice changes nothing.
+void ShowLevelComingSoon(engine::Object& lock);
+/// Marks a world card as open but with no level built yet: a slate "Coming soon" ribbon across
+/// the card where its lock sat (`lock` is the card's lock image, already hidden).
+void ShowWorldComingSoon(engine::Object& lock);
+/// Whether the control under this lock image carries a coming-soon mark.
+bool ShowsComingSoon(const engine::Object& lock);
 /// Where slide `slide` (0 for the first) sits while slide `shown` is on screen: the slides stand
 /// 2000 units apart, the one shown at 0.
 float SlideX(int slide, int shown);

@@ -4,6 +4,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MenuHandler.h"
 #include "game/frontend/ModeSelection.h"
+#include "game/frontend/PageNotice.h"
 #include "game/frontend/ParkLevelSelection.h"
 #include "game/frontend/SnowLevelSelection.h"
 
@@ -16,6 +17,7 @@ void RegisterPagesTypes(engine::TypeRegistry& registry) {
   registry.Register<SnowLevelSelection>("SnowLevelSelection");
   registry.Register<DesertLevelSelection>("DesertLevelSelection");
   registry.Register<LevelSelection>("LevelSelection");
+  registry.Register<PageNotice>("PageNotice");
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/frontend/ResultsTypes.h"
 
-#include "engine/platform/Application.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/AdController.h"
 #include "game/frontend/LevelCompleteScript.h"
@@ -53,10 +52,6 @@ void ShowResultAds() {
 
 void HideMediumBanner() {
   if (AdController* ads = AdController::Present()) ads->HideMediumBannerAd();
-}
-
-void OpenMakerStore(const std::string& url) {
-  engine::Application::OpenURL(url.empty() ? std::string(kMakerStoreUrl) : url);
 }
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #pragma once
 // Registration of the result pages and the rating prompt, and the few steps both result pages
-// share: their entrance, their ads and the maker's store page.
-#include <string>
-
+// share: their entrance, and their ads.
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -12,9 +10,6 @@ namespace game {
 /// Registers LevelCompleteScript, LevelFailScript and RateScript under their own names.
 void RegisterResultsTypes(engine::TypeRegistry& registry);
 
-/// Where the more-games buttons send the player unless the scene gives another address.
-inline constexpr const char* kMakerStoreUrl =
-    "https://play.google.com/store/apps/developer?id=Kickshot+Games";
 /// How long after a result page opens its interstitial and medium banner come, in seconds.
 inline constexpr double kResultAdDelay = 1.2;
 
@@ -30,7 +25,5 @@ void HideTopBanner();
 void ShowResultAds();
 /// Takes the medium banner down as a result page is left, when there is an ad facade.
 void HideMediumBanner();
-/// Opens the maker's store page; an empty address falls back to kMakerStoreUrl.
-void OpenMakerStore(const std::string& url);
 
 }  // namespace game

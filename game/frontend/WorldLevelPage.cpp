@@ -1,6 +1,5 @@
 #include "game/frontend/WorldLevelPage.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,7 +8,9 @@
 #include "engine/prefs/Prefs.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
+#include "game/frontend/PageNotice.h"
 
 namespace game {
 
@@ -30,12 +31,20 @@ void WorldLevelPage::Start() {
 
 void WorldLevelPage::SelectLevel(int levelNo) {
   engine::Prefs* prefs = engine::Prefs::Instance();
-  if (!prefs || !Progress(*prefs).ChooseWorldLevel(world_, levelNo)) {
+  const int local = levelNo - LevelOffset(world_);
+  if (!prefs || !Progress(*prefs).IsWorldLevelOpen(world_, levelNo)) {
     engine::Log::Info("level is locked");
-    DrawLocks();
-    return;
+    // The level before opens it: finishing the highest open level opens the next.
+    if (local > 1)
+      PageNotice::ShowIn(world(), "Finish level " + std::to_string(local - 1) + " to open level " +
+                                      std::to_string(local));
+  } else if (!navigation::LevelExists(world(), levelNo)) {
+    // Open by progress but not built: nothing is stored, so no key walks on with every press.
+    PageNotice::ShowIn(world(), navigation::ComingSoonLine(local));
+  } else {
+    Progress(*prefs).ChooseWorldLevel(world_, levelNo);
+    world().scenes().LoadScene(LevelSceneName(levelNo));
   }
-  world().scenes().LoadScene(LevelSceneName(levelNo));
   DrawLocks();
 }
 
@@ -54,18 +63,25 @@ void WorldLevelPage::PrevClick() {
 }
 
 void WorldLevelPage::DrawLocks() {
-  const int open =
-      engine::Prefs::Instance() ? Progress(*engine::Prefs::Instance()).LevelCount(world_) : 0;
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  const int open = prefs ? Progress(*prefs).LevelCount(world_) : 0;
   if (logsLocks_) {
     engine::Log::Info("unlock" + std::to_string(open));
     engine::Log::Info("lock length " + std::to_string(locks.size()));
   }
-  // Counts grow past twenty (the next button carries play into the following world), so stop
-  // at the last image.
-  const int hidden = std::min(open, static_cast<int>(locks.size()));
-  for (int i = 0; i < hidden; ++i)
-    if (locks[i]) locks[i]->object().SetActive(false);
+  // Lock i covers local level i + 1, and is drawn by the rule a press is judged by. Counts grow
+  // past twenty (the next button carries play into the following world); the images stop at
+  // the last one.
+  for (size_t i = 0; i < locks.size(); ++i) {
+    const int level = GlobalLevelNumber(world_, static_cast<int>(i) + 1);
+    if (!locks[i] || !prefs || !Progress(*prefs).IsWorldLevelOpen(world_, level)) continue;
+    engine::Object& lock = locks[i]->object();
+    lock.SetActive(false);
+    if (!navigation::LevelExists(world(), level)) pages::ShowLevelComingSoon(lock);
+  }
 }
+
+void WorldLevelPage::BackKey() { object().SetActive(false); }
 
 void WorldLevelPage::BackToWorlds(engine::Object* levelPage, engine::Object* worldsPage) {
   if (levelPage) levelPage->SetActive(false);

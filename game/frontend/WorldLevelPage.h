@@ -44,18 +44,25 @@ class WorldLevelPage : public engine::Component {
 
   void Start() override;
 
-  /// A level button: plays global level `levelNo` when it is open, else logs "level is locked".
+  /// A level button: plays global level `levelNo` when it is open and built. A locked one logs
+  /// "level is locked" and tells the player what opens it; an open one not built yet says it is
+  /// coming soon. Only a level that plays is stored.
   void SelectLevel(int levelNo);
   /// The forward arrow: shows the second slide when coming from the first.
   void NextClick();
   /// The back arrow: shows the first slide when coming from the second.
   void PrevClick();
+  /// The back key on this page: back to the world selection. The Snow and Desert pages do what
+  /// their back button does; the Park page, whose back button is left to the scene, hides itself
+  /// over the world selection that stays open behind it.
+  virtual void BackKey();
 
  protected:
   /// `world` is 1 Park, 2 Snow, 3 Desert; `logsLocks` adds the two lock lines to the log.
   WorldLevelPage(int world, bool logsLocks) : world_(world), logsLocks_(logsLocks) {}
 
-  /// Hides the locks of the open levels, never more than there are images.
+  /// Hides the locks of the open levels, never more than there are images; an open level that
+  /// is not built yet is drawn as coming soon.
   void DrawLocks();
   /// Snow and Desert: back from the level page to the world selection.
   static void BackToWorlds(engine::Object* levelPage, engine::Object* worldsPage);

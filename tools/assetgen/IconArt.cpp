@@ -61,6 +61,13 @@ Shape Question() {
   return Shape::Stroke(curve, 7).Union(Shape::Circle({48, 76}, 7.5f));
 }
 
+// A clock face with its hands at ten past ten: "later", the mark of what is still to come.
+Shape Clock() {
+  Shape face = Shape::Ring(kMid, 30, 5.5f);
+  Shape hands = Shape::Capsule(kMid, {48, 28}, 4.5f).Union(Shape::Capsule(kMid, {64, 56}, 4.5f));
+  return face.Union(hands).Union(Shape::Circle(kMid, 6));
+}
+
 }  // namespace
 
 Shape StarShape(Vec2 centre, float radius) {
@@ -99,6 +106,7 @@ void PaintIconSprites(AssetWriter& out) {
       Shape::Capsule({42, 48}, {70, 48}, 5.5f).Union(Triangle({62, 30}, {88, 48}, {62, 66}, 3));
   WriteIcon(out, "icon_exit", Door().Union(leave));
   WriteIcon(out, "icon_star", StarShape(kMid, 40), Hex(0xffd84a));
+  WriteIcon(out, "icon_clock", Clock());
 }
 
 }  // namespace assetgen

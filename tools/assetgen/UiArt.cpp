@@ -13,6 +13,8 @@ namespace {
 const Color kButton = Hex(0xffb22e);
 const Color kTile = Hex(0x45b3f5);
 const Color kGlow = Hex(0xfff3a0);
+// Slate for controls that lead somewhere not built yet: plainly not a live button, not a lock.
+const Color kSoon = Hex(0x8c99ad);
 
 // A chunky pressable face: a darker lip below it, a glossy top, optionally a warm halo for the
 // pressed (glow) look.
@@ -49,6 +51,16 @@ void PaintButtons(AssetWriter& out) {
     DrawButtonFace(tile, Shape::RoundRect({78, 72}, {62, 60}, 26), kTile, 8, glow);
     out.WriteSprite("level_button" + suffix, tile);
   }
+  // Levels and worlds that are open but have no scene yet: the same shapes in slate, never
+  // pressed-glowing, so they read as "coming soon" rather than as a live choice.
+  Canvas soonTile(156, 156);
+  DrawButtonFace(soonTile, Shape::RoundRect({78, 72}, {62, 60}, 26), kSoon, 8, false);
+  out.WriteSprite("level_button_soon", soonTile);
+  Canvas soonWide(360, 128);
+  DrawButtonFace(soonWide, Shape::RoundRect({180, 58}, {164, 44}, 40), kSoon, 8, false);
+  SpriteInfo soonSlices;
+  soonSlices.border = std::array<int, 4>{60, 60, 60, 60};
+  out.WriteSprite("button_wide_soon", soonWide, soonSlices);
 }
 
 void PaintPanel(AssetWriter& out) {

@@ -226,7 +226,8 @@ TEST_F(LevelCompleteTest, NextLoadsTheFollowingLevelOfTheWorldBeingPlayed) {
       {"Snow 30", 2, keys::kSelectSnowLevel, 30, 31, "Level31"},
       {"Desert 45", 3, keys::kSelectDesertLevel, 45, 46, "Level46"},
       {"Park 20 runs on into Snow's first scene", 1, keys::kSelectParkLevel, 20, 21, "Level21"},
-      {"past the last level", 3, keys::kSelectDesertLevel, 60, 61, nullptr},
+      {"past the last level: back to the world's page, nothing stored", 3, keys::kSelectDesertLevel,
+       60, 60, "MenuScene"},
       {"no world chosen", 0, keys::kSelectParkLevel, 7, 7, nullptr},
       {"SelectMode holding 9", 9, keys::kSelectParkLevel, 7, 7, nullptr},
   };
@@ -253,12 +254,11 @@ TEST_F(LevelCompleteTest, HomeGoesToTheMenuAndMoreGamesOpensTheStorePage) {
   MakeAds();
   MakeLevel();
   LevelCompleteScript& page = MakeCompletePage();
-  page.storeUrl = "https://example.com/our-games";
   Open(page);
   engine::Log::ClearCapture();
 
   ASSERT_TRUE(Press(page.object(), "LevelCompleteScript", "MGBtn"));
-  EXPECT_EQ(engine::Application::lastOpenedUrl(), "https://example.com/our-games");
+  EXPECT_EQ(engine::Application::lastOpenedUrl(), kStoreUrl) << "the build list's one address";
   ASSERT_TRUE(Press(page.object(), "LevelCompleteScript", "HomeBtn"));
   EXPECT_EQ(ResultAdManager::Requests(),
             (std::vector<std::string>{"HideMediumBannerAd", "HideMediumBannerAd"}));
@@ -271,8 +271,7 @@ TEST_F(LevelCompleteTest, ALevelSceneWiresThePageAndThePromptByName) {
      "components": [{"type": "GameManager", "ratePage": "RatePage"}]},
     {"name": "LevelCompletePage", "active": false,
      "components": [{"type": "LevelCompleteScript", "LevelScore": "LevelCompletePage/Score",
-                     "resultText": "LevelCompletePage/Total", "Next": "LevelCompletePage/Next",
-                     "storeUrl": "https://example.com/more"}],
+                     "resultText": "LevelCompletePage/Total", "Next": "LevelCompletePage/Next"}],
      "children": [{"name": "Score", "components": [{"type": "Text"}]},
                   {"name": "Total", "components": [{"type": "Text"}]},
                   {"name": "Next", "scale": [2, 2]}]},
@@ -304,7 +303,7 @@ TEST_F(LevelCompleteTest, ALevelSceneWiresThePageAndThePromptByName) {
   EXPECT_EQ(next.transform().localScale.x, 2);
 
   ASSERT_TRUE(Press(*page, "LevelCompleteScript", "MGBtn"));
-  EXPECT_EQ(engine::Application::lastOpenedUrl(), "https://example.com/more");
+  EXPECT_EQ(engine::Application::lastOpenedUrl(), kStoreUrl);
 }
 
 }  // namespace

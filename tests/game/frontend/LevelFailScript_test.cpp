@@ -107,7 +107,7 @@ TEST_F(LevelFailTest, HomeGoesToTheMenuAndMoreGamesOpensTheStorePage) {
   engine::Log::ClearCapture();
 
   ASSERT_TRUE(Press(page.object(), "LevelFailScript", "MgBtn"));
-  EXPECT_EQ(engine::Application::lastOpenedUrl(), game::kMakerStoreUrl) << "the default";
+  EXPECT_EQ(engine::Application::lastOpenedUrl(), kStoreUrl) << "the build list's one address";
   ASSERT_TRUE(Press(page.object(), "LevelFailScript", "HomeBtn"));
   EXPECT_EQ(ResultAdManager::Requests(),
             (std::vector<std::string>{"HideMediumBannerAd", "HideMediumBannerAd"}));

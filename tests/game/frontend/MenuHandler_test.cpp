@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -59,6 +61,33 @@ TEST_F(MenuHandlerTest, TitleAndButtonsGrowInOneAfterAnother) {
                     menu.MoreGamesBtn.Get(), menu.PLayBtn.Get()}) {
     EXPECT_EQ(o->transform().localScale.x, 2) << o->name;
     EXPECT_EQ(o->transform().localScale.y, 3) << o->name;
+  }
+}
+
+// Every part's own delay, read off its scale frame by frame: each grows linearly from nothing to
+// its scene scale over 0.5 s once its delay has passed, so a wrong delay (or a swapped pair) shows
+// as a scale out of the one-frame window around the expected value.
+TEST_F(MenuHandlerTest, EachPartGrowsInAfterItsOwnDelay) {
+  game::MenuHandler& menu = MakeMenu();
+  const double started = world().time().time();
+  const std::vector<std::pair<Object*, double>> delays = {
+      {menu.Title.Get(), 0.2},   {menu.HelpBtn.Get(), 0.2},      {menu.InfoBtn.Get(), 0.25},
+      {menu.ExitBtn.Get(), 0.3}, {menu.MoreGamesBtn.Get(), 0.4}, {menu.PLayBtn.Get(), 0.8}};
+  auto expected = [](double since, double delay) {
+    return 2 * std::clamp((since - delay) / 0.5, 0.0, 1.0);  // scene scale x is 2
+  };
+  constexpr double kFrame = 1.0 / 60;
+  for (int frame = 0; frame < 90; ++frame) {
+    const double since = world().time().time() - started;
+    for (const auto& [part, delay] : delays) {
+      const double scale = part->transform().localScale.x;
+      const double low = std::min(expected(since - kFrame, delay), expected(since + kFrame, delay));
+      const double high =
+          std::max(expected(since - kFrame, delay), expected(since + kFrame, delay));
+      EXPECT_GE(scale, low - 1e-3) << part->name << " at " << since << " s";
+      EXPECT_LE(scale, high + 1e-3) << part->name << " at " << since << " s";
+    }
+    Frames(1);
   }
 }
 
@@ -137,11 +166,16 @@ TEST_F(MenuHandlerTest, SoundButtonLeavesOddValuesAlone) {
 
 TEST_F(MenuHandlerTest, LeavingTheMenu) {
   game::MenuHandler& menu = MakeMenu();
-  menu.MoreGamesClick();
-  EXPECT_EQ(engine::Application::lastOpenedUrl(), menu.moreGamesUrl);
-  menu.moreGamesUrl = "https://example.com/maker";
+  // The menu has no address of its own: it opens the one the build list names for the game.
+  content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"],
+                                   "makerStoreUrl": "https://example.com/maker"})");
   menu.MoreGamesClick();
   EXPECT_EQ(engine::Application::lastOpenedUrl(), "https://example.com/maker");
+  content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"]})");
+  const std::string before = engine::Application::lastOpenedUrl();
+  menu.MoreGamesClick();
+  EXPECT_EQ(engine::Application::lastOpenedUrl(), before) << "no address, nothing opened";
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "makerStoreUrl"));
 
   EXPECT_FALSE(engine::Application::quitRequested());
   menu.ExitGame();

@@ -54,7 +54,10 @@ TEST_F(ModeSelectionTest, BuildingAppliesTheWorldRuleAndDrawsTheLocks) {
       {std::nullopt, std::nullopt, std::nullopt, 1, 3, "011"},  // fresh install
       {std::nullopt, 20, std::nullopt, 2, 3, "001"},
       {1, 25, 20, 3, 3, "000"},
-      {500, 3, 3, 500, 3, "000"},  // more open worlds than images
+      // "UnlockModes" ahead of the level counts opens no page, so it hides no lock: a world looks
+      // open exactly when a press opens it.
+      {500, 3, 3, 500, 3, "011"},
+      {500, 20, 20, 3, 3, "000"},  // the world rule writes 3 over a larger count
       {-2, 3, 3, -2, 3, "111"},
       {3, 20, 20, 3, 2, "00"},
   };
@@ -85,9 +88,11 @@ TEST_F(ModeSelectionTest, ChoosingAWorldOpensItsPageOnlyWhenOpen) {
       {1, 1, 0, 2, true, "000"},
       {2, 20, 0, 2, false, "010"},
       {3, 20, 20, 3, false, "001"},
-      {3, 20, 0, 3, false, "000"},   // accepted, but Snow is not far
-                                     // enough for its page
-      {3, 20, 20, 0, false, "000"},  // no world: stored as it is, no page
+      // Counted open but Snow is not far enough for the Desert page: a press that would store the
+      // choice and open nothing is refused like any locked world.
+      {3, 20, 0, 3, true, "000"},
+      {9, 1, 0, 2, true, "000"},
+      {3, 20, 20, 0, true, "000"},  // no world
       {3, 20, 20, 9, true, "000"},
   };
   for (const Case& c : cases) {
@@ -111,6 +116,7 @@ TEST_F(ModeSelectionTest, ChoosingRedrawsTheLocksFromTheStore) {
   game::ModeSelection& selection = MakeSelection();
   EXPECT_EQ(Shown(locks_), "011");
   prefs_.SetInt(game::keys::kUnlockModes, 2);
+  prefs_.SetInt(game::keys::kUnlockParkLevels, 20);
   selection.SelectMode(3);
   EXPECT_EQ(LogCount("Mode  is locked"), 1);
   EXPECT_EQ(Shown(locks_), "001");

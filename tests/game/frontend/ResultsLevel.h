@@ -44,8 +44,20 @@ class ResultsLevel : public ContentWorldTest {
   ResultsLevel() {
     std::vector<std::string> names = {"MenuScene"};
     for (int n = 1; n <= game::kLevelCount; ++n) names.push_back(game::LevelSceneName(n));
-    content_.BuildList(names);
+    WriteBuildList(names, kStoreUrl);
     for (const std::string& name : names) content_.Scene(name, R"({"name": "Marker"})");
+  }
+
+  /// The maker's store page as this fixture's build list names it.
+  static constexpr const char* kStoreUrl = "https://example.com/our-games";
+
+  /// build.json with the scenes and, unless empty, the maker's store address beside them.
+  void WriteBuildList(const std::vector<std::string>& names, const std::string& storeUrl) {
+    std::string list = "{\"scenes\": [";
+    for (size_t i = 0; i < names.size(); ++i) list += (i ? ", \"" : "\"") + names[i] + "\"";
+    list += "]";
+    if (!storeUrl.empty()) list += ", \"makerStoreUrl\": \"" + storeUrl + "\"";
+    content_.Write("build.json", list + "}");
   }
 
   void SetUp() override {

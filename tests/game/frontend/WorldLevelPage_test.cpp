@@ -126,13 +126,32 @@ TEST_F(WorldLevelPageTest, StartDrawsLocksAndChoicesFollowTheCount) {
 }
 
 TEST_F(WorldLevelPageTest, SnowAndDesertLogTheirCountWhenDrawingLocks) {
-  prefs_.SetInt(game::keys::kUnlockDesertLevels, 7);
-  game::DesertLevelSelection& page = MakePage<game::DesertLevelSelection>(12);
-  EXPECT_EQ(LogCount("unlock7"), 1);
-  EXPECT_EQ(LogCount("lock length 12"), 1);
-  page.CheckSnowLevels();
-  EXPECT_EQ(LogCount("unlock7"), 2);
-  EXPECT_EQ(Shown(locks_), "000000011111");
+  // The count first, then the number of images, at each drawing: at start and on the call.
+  auto drawingLines = [] {
+    std::vector<std::string> lines;
+    for (const engine::LogEntry& e : engine::Log::Captured())
+      if (e.text.rfind("unlock", 0) == 0 || e.text.rfind("lock length", 0) == 0) {
+        EXPECT_EQ(e.level, engine::LogLevel::Info) << e.text;
+        lines.push_back(e.text);
+      }
+    return lines;
+  };
+  const std::vector<std::string> twice = {"unlock7", "lock length 12", "unlock7", "lock length 12"};
+  {
+    SCOPED_TRACE("Desert");
+    prefs_.SetInt(game::keys::kUnlockDesertLevels, 7);
+    MakePage<game::DesertLevelSelection>(12).CheckSnowLevels();
+    EXPECT_EQ(drawingLines(), twice);
+    EXPECT_EQ(Shown(locks_), "000000011111");
+  }
+  engine::Log::ClearCapture();
+  {
+    SCOPED_TRACE("Snow");
+    prefs_.SetInt(game::keys::kUnlockSnowLevels, 7);
+    MakePage<game::SnowLevelSelection>(12).CheckSnowLevels();
+    EXPECT_EQ(drawingLines(), twice);
+    EXPECT_EQ(Shown(locks_), "000000011111");
+  }
 }
 
 TEST_F(WorldLevelPageTest, ParkDrawsLocksWithoutLogging) {
