@@ -118,4 +118,6 @@ void LevelCompleteScript::AskForRating() {
   prompt->ShowRate();
 }
 
+void LevelCompleteScript::OnSceneLoaded() { navigation::MakerStoreUrl(world()); }
+
 }  // namespace game

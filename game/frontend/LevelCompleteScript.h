@@ -43,6 +43,9 @@ class LevelCompleteScript : public engine::Component {
   /// The maker's store page.
   void MGBtn();
 
+  // The store address is read while the level loads, so the more-games press reads no file.
+  void OnSceneLoaded() override;
+
  private:
   // Reached by name from the delayed call, hence registered though private.
   void ShowAd();

@@ -54,4 +54,6 @@ void LevelFailScript::MgBtn() {
 
 void LevelFailScript::ShowAd() { ShowResultAds(); }
 
+void LevelFailScript::OnSceneLoaded() { navigation::MakerStoreUrl(world()); }
+
 }  // namespace game

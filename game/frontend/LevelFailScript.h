@@ -31,6 +31,9 @@ class LevelFailScript : public engine::Component {
   /// The maker's store page.
   void MgBtn();
 
+  // The store address is read while the level loads, so the more-games press reads no file.
+  void OnSceneLoaded() override;
+
  private:
   // Reached by name from the delayed call, hence registered though private.
   void ShowAd();

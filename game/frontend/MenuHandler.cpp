@@ -59,7 +59,10 @@ void MenuHandler::Reflect(engine::TypeBuilder<MenuHandler>& t) {
   t.Operation("RePositionIT", &MenuHandler::RePositionIT);
 }
 
-void MenuHandler::Awake() { RePositionIT(); }
+void MenuHandler::Awake() {
+  RePositionIT();
+  navigation::MakerStoreUrl(world());  // read now, not at the press
+}
 
 void MenuHandler::RePositionIT() { MenuMusic::RePositionIT(world()); }
 

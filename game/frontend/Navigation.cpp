@@ -28,6 +28,18 @@ const bool kVisitReset = [] {
 
 constexpr const char* kStoreKey = "makerStoreUrl";
 
+// The address is read once, at the first page load that asks for it, so a press never looks up
+// or parses a file in the middle of a frame.
+std::optional<std::string>& CachedStoreUrl() {
+  static std::optional<std::string> url;
+  return url;
+}
+
+const bool kStoreUrlReset = [] {
+  engine::StaticState::OnReset([] { CachedStoreUrl().reset(); });
+  return true;
+}();
+
 }  // namespace
 
 bool LevelExists(engine::World& world, int globalLevel) {
@@ -66,7 +78,7 @@ std::string ComingSoonLine(int localLevel) {
 }
 
 std::string MakerStoreUrl(engine::World& world) {
-  // Read at each press, not kept: a press is rare and the file is small.
+  if (CachedStoreUrl()) return *CachedStoreUrl();
   const std::optional<std::filesystem::path> file = world.content().FindFile("build.json");
   if (!file) return {};
   nlohmann::json j;
@@ -79,6 +91,7 @@ std::string MakerStoreUrl(engine::World& world) {
   } else {
     engine::Log::Warning(file->string() + ": no \"" + kStoreKey + "\" address for the store page");
   }
+  CachedStoreUrl() = url;
   return url;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/StaticState.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/Tween.h"
 #include "game/common/Keys.h"
@@ -165,13 +166,17 @@ TEST_F(MenuHandlerTest, SoundButtonLeavesOddValuesAlone) {
 }
 
 TEST_F(MenuHandlerTest, LeavingTheMenu) {
-  game::MenuHandler& menu = MakeMenu();
-  // The menu has no address of its own: it opens the one the build list names for the game.
+  // The menu has no address of its own: it opens the one the build list names for the game,
+  // read when the menu wakes, so changing the file afterwards changes nothing.
   content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"],
                                    "makerStoreUrl": "https://example.com/maker"})");
+  game::MenuHandler& menu = MakeMenu();
+  content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"],
+                                   "makerStoreUrl": "https://example.com/other"})");
   menu.MoreGamesClick();
   EXPECT_EQ(engine::Application::lastOpenedUrl(), "https://example.com/maker");
   content_.Write("build.json", R"({"scenes": ["MenuScene", "LevelSelection"]})");
+  engine::StaticState::ResetAll();  // as a fresh run would read it
   const std::string before = engine::Application::lastOpenedUrl();
   menu.MoreGamesClick();
   EXPECT_EQ(engine::Application::lastOpenedUrl(), before) << "no address, nothing opened";
