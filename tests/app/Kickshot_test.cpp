@@ -143,18 +143,18 @@ HeadlessRun RunTiny(const ScratchDir& dir, std::vector<std::string> extra = {}) 
 
 TEST(KickshotBinary, HeadlessRunPlaysTheScriptAndWritesLogAndDump) {
   ScratchDir dir;
-  HeadlessRun run = RunTiny(dir);
+  HeadlessRun run = RunTiny(dir, {"--log-level", "debug"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
   std::vector<std::string> lines = Lines(run.log);
   ASSERT_GE(lines.size(), 3u) << run.log;
   for (const std::string& line : lines) EXPECT_TRUE(IsLogLine(line)) << line;
-  EXPECT_TRUE(Has(run.log, "0.000 info kickshot " KS_VERSION
+  EXPECT_TRUE(Has(run.log, "0.000 debug kickshot " KS_VERSION
                            ": scene 'Tiny', seed 7, screen 1280x800, headless\n"))
       << run.log;
   EXPECT_TRUE(Has(run.log, "0.500 error tap: cannot locate 'PlayButton'")) << run.log;
-  EXPECT_TRUE(Has(run.log, "0.500 info dump: wrote 'state.json'")) << run.log;
-  EXPECT_TRUE(Has(run.log, "1.000 info headless run ended after 60 frames\n")) << run.log;
+  EXPECT_TRUE(Has(run.log, "0.500 debug dump: wrote 'state.json'")) << run.log;
+  EXPECT_TRUE(Has(run.log, "1.000 debug headless run ended after 60 frames\n")) << run.log;
 
   std::vector<nlohmann::json> objects;
   CollectObjects(nlohmann::json::parse(run.dump), objects);
@@ -162,6 +162,17 @@ TEST(KickshotBinary, HeadlessRunPlaysTheScriptAndWritesLogAndDump) {
   ASSERT_TRUE(ball) << run.dump;
   EXPECT_EQ((*ball)["tag"], "SoccerBall");
   EXPECT_TRUE(FindObject(objects, "BallPoint"));
+}
+
+TEST(KickshotBinary, APlayersLogKeepsTheRunsBookkeepingToTheDebugLevel) {
+  ScratchDir dir;
+  HeadlessRun run = RunTiny(dir);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  // The script's failed tap is a real mistake and stays; start, dump and end are debug lines.
+  EXPECT_TRUE(Has(run.log, "0.500 error tap: cannot locate 'PlayButton'")) << run.log;
+  for (const char* hidden : {"kickshot " KS_VERSION, "dump: wrote", "run ended", " debug "})
+    EXPECT_FALSE(Has(run.log, hidden)) << "'" << hidden << "' in\n" << run.log;
+  EXPECT_FALSE(Has(run.result.out + run.result.err, "dump: wrote"));
 }
 
 TEST(KickshotBinary, SameSeedAndScriptGiveTheSameRun) {
@@ -175,24 +186,26 @@ TEST(KickshotBinary, SameSeedAndScriptGiveTheSameRun) {
 TEST(KickshotBinary, SceneOptionPicksTheSceneAndRunLengthFollowsSeconds) {
   ScratchDir dir;
   dir.Write("end.txt", "0.25 dump end.json\n");
-  BinaryResult r = RunKickshot(
-      {"--headless", "--content", kContent, "--scene", "Second", "--seconds", "0.25", "--fixed-dt",
-       "0.05", "--input", "end.txt", "--log", "run.log", "--prefs", (dir / "p.db").string()},
-      dir.path());
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", kContent, "--scene", "Second", "--seconds", "0.25",
+                   "--fixed-dt", "0.05", "--input", "end.txt", "--log", "run.log", "--log-level",
+                   "debug", "--prefs", (dir / "p.db").string()},
+                  dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<nlohmann::json> objects;
   CollectObjects(nlohmann::json::parse(ReadText(dir / "end.json")), objects);
   EXPECT_TRUE(FindObject(objects, "Goal"));
   EXPECT_FALSE(FindObject(objects, "Ball"));
-  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "0.250 info headless run ended after 5 frames"));
+  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "0.250 debug headless run ended after 5 frames"));
 }
 
 TEST(KickshotBinary, ScriptQuitEndsAHeadlessRunEarly) {
   ScratchDir dir;
   dir.Write("quit.txt", "0.5 quit\n");
-  BinaryResult r = RunKickshot({"--headless", "--content", kContent, "--input", "quit.txt", "--log",
-                                "run.log", "--prefs", (dir / "p.db").string()},
-                               dir.path());
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", kContent, "--input", "quit.txt", "--log", "run.log",
+                   "--log-level", "debug", "--prefs", (dir / "p.db").string()},
+                  dir.path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(ReadText(dir / "run.log"), "headless run ended after 30 frames"));
 }

@@ -36,7 +36,7 @@ class WindowWorldFlow : public testing::Test {
   apptest::BinaryResult PlayInWindow() const {
     return apptest::RunKickshotInWindow(
         {"--content", KS_CONTENT_DIR, "--scene", "MenuScene", "--prefs", store_.path().string(),
-         "--input", kScript.string(), "--log", (dir_ / "run.log").string()},
+         "--input", kScript.string(), "--log", (dir_ / "run.log").string(), "--log-level", "debug"},
         dir_.path(), "1280x800", 340, 90);
   }
 
