@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/Screenshot.h"
 
 namespace {
 
@@ -253,6 +256,56 @@ TEST(KickshotBinary, RefusesToStartWithAClearMessage) {
   }
   // The malformed script stopped the run before it began: no log was even opened.
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.log"));
+}
+
+// The text fixture's scene (a sign in the world, a banner on the canvas) with both texts made
+// `bytes` long, in a content folder of the run's own.
+std::filesystem::path HugeTextContent(const ScratchDir& dir, size_t bytes) {
+  const std::filesystem::path fixture = std::filesystem::path(KS_FIXTURES_DIR) / "text/content";
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(fixture, content, std::filesystem::copy_options::recursive);
+  nlohmann::json scene = nlohmann::json::parse(ReadText(content / "scenes/Texts.json"));
+  std::string chant;
+  while (chant.size() < bytes) chant += "Goal! ";
+  chant.resize(bytes);
+  std::function<void(nlohmann::json&)> fill = [&](nlohmann::json& object) {
+    for (nlohmann::json& component : object["components"])
+      if (component.contains("text")) component["text"] = chant;
+    if (object.contains("children"))
+      for (nlohmann::json& child : object["children"]) fill(child);
+  };
+  for (nlohmann::json& object : scene["objects"]) fill(object);
+  std::ofstream(content / "scenes/Texts.json", std::ios::trunc) << scene.dump();
+  return content;
+}
+
+TEST(KickshotBinary, TextsOfMegabytesAreDrawnCutWithOneWarningEach) {
+  ScratchDir dir;
+  const std::filesystem::path content = HugeTextContent(dir, 8u << 20);
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", content.string(), "--seconds", "1", "--screenshot-at",
+                   "0.5", "shot.png", "--log", "run.log", "--prefs", (dir / "p.db").string()},
+                  dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = ReadText(dir / "run.log");
+  for (const char* name : {"Sign", "Banner"}) {
+    const std::string line = std::string(name) +
+                             ": a text of 8388608 bytes is too long to draw; only its first "
+                             "4096 bytes are shown";
+    size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "warned more than once\n" << log;
+  }
+  // The banner's first lines still stand on the screen, pale yellow on the dark sky.
+  apptest::Picture shot(dir / "shot.png");
+  ASSERT_TRUE(shot.ok()) << IMG_GetError();
+  int yellow = 0;
+  for (int y = 20; y < 200; ++y)
+    for (int x = 20; x < 1260; ++x) {
+      apptest::Rgb c = shot.At(x, y);
+      yellow += c.r > 200 && c.g > 200 && c.b < 140;
+    }
+  EXPECT_GT(yellow, 5000);
 }
 
 TEST(KickshotBinary, HelpAndVersion) {
