@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -264,6 +265,13 @@ class VirtualScreen {
       display_ = ":" + number.substr(0, number.find('\n'));
   }
 
+  ~VirtualScreen() {
+    // Asked first, so that the server removes its lock file and socket on the way out.
+    if (server_ && server_->Signal(SIGTERM)) server_->WaitForExit(10);
+  }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
   bool ok() const { return !display_.empty(); }
   /// ":N", for DISPLAY.
   const std::string& display() const { return display_; }
@@ -279,6 +287,17 @@ class VirtualScreen {
     const std::string command = "DISPLAY=" + display_ + " " + commandLine + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  /// Runs an X client command line against this screen; what it printed on stdout.
+  std::string Output(const std::string& commandLine) const {
+    const std::string command = "DISPLAY=" + display_ + " " + commandLine + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char chunk[256];
+      for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+      pclose(pipe);
+    }
+    return out;
   }
 
  private:
