@@ -1,9 +1,12 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -33,7 +36,61 @@ void ReportFatal(const std::string& text) {
   engine::Log::SetConsole(true);
 }
 
+// The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has. The handler only
+// notes it: the loops finish the frame they are in and stop between frames, where the store is
+// as complete as after any frame and every destructor still runs on the way out.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "a signal";
+  }
+}
+
+// Catches Ctrl-C and SIGTERM for the length of a run. The first one stops the run at the end of
+// its frame; the handler is then back to the default, so a second one ends a run that does not
+// stop at once (one stuck in a frame).
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ~StopSignals() {
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
+  std::array<struct sigaction, 2> previous_{};
+};
+
+// Logs why a run loop ended: a signal, or its natural end.
+void LogRunEnd(const char* kind, uint64_t frames) {
+  const std::string after = " after " + std::to_string(frames) + " frames";
+  if (stopSignal != 0)
+    engine::Log::Warning(std::string(kind) + " run stopped by " + SignalName(stopSignal) + after);
+  else
+    engine::Log::Debug(std::string(kind) + " run ended" + after);
+}
+
 void SetSdlHints(bool headless) {
+  // SDL would turn SIGINT and SIGTERM into a quit event, which only a window run polls (and
+  // which looks like the window being closed); the run catches them itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without a driver named SDL tries Wayland first and prints an error on machines with no screen.
   if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -75,6 +132,7 @@ Runner::Runner(CommandLine options, RunHooks hooks, std::filesystem::path execut
       executableDir_(std::move(executableDir)) {}
 
 int Runner::Run() {
+  StopSignals signals;
   SetSdlHints(options_.headless);
   if (!LoadScript()) return 2;
   std::error_code ec;
@@ -91,6 +149,8 @@ int Runner::Run() {
   engine::Prefs::SetInstance(nullptr);
   engine::Log::SetFile("");
   SDL_Quit();
+  // A run told to stop did not end as planned: the shell's convention, 128 + the signal.
+  if (stopSignal != 0 && code == 0) code = 128 + stopSignal;
   return code;
 }
 
@@ -184,7 +244,7 @@ bool Runner::StartScene(engine::World& world) {
     ReportFatal("scene '" + name + "' could not be loaded (the log says why)");
     return false;
   }
-  engine::Log::Info(
+  engine::Log::Debug(
       "kickshot " KS_VERSION ": scene '" + name + "', seed " + std::to_string(options_.seed) +
       ", screen " + std::to_string(options_.screenWidth) + "x" +
       std::to_string(options_.screenHeight) + (options_.headless ? ", headless" : ", window"));
@@ -197,13 +257,12 @@ void Runner::HeadlessLoop(engine::World& world, engine::InputSystem& input) {
       options_.frames.value_or(FramesFor(options_.seconds.value_or(kDefaultHeadlessSeconds), dt));
   // Frame times are counted, never summed, so frame k starts at exactly k * dt; events due at
   // the very end still apply (a dump at the last moment sees the final state).
-  for (int64_t k = 0;; ++k) {
+  for (int64_t k = 0; stopSignal == 0; ++k) {
     if (!player_.ApplyDue(static_cast<double>(k) * dt, world, input)) break;
     if (k >= total || engine::Application::quitRequested()) break;
     world.Frame(dt);
   }
-  engine::Log::Info("headless run ended after " + std::to_string(world.time().frameCount()) +
-                    " frames");
+  LogRunEnd("headless", world.time().frameCount());
 }
 
 namespace {
@@ -253,7 +312,7 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
       if (hooks_.windowEvent) hooks_.windowEvent(world, event);
       input.Feed(event);
     }
-    if (!running || engine::Application::quitRequested() ||
+    if (!running || engine::Application::quitRequested() || stopSignal != 0 ||
         !player_.ApplyDue(world.time().unscaledTime(), world, input))
       break;
     if (options_.frames && static_cast<int64_t>(world.time().frameCount()) >= *options_.frames)
@@ -264,8 +323,7 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
     last = now;
     world.Frame(std::min(dt, kMaxWindowFrameTime));
   }
-  engine::Log::Info("window run ended after " + std::to_string(world.time().frameCount()) +
-                    " frames");
+  LogRunEnd("window", world.time().frameCount());
 }
 
 }  // namespace app

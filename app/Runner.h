@@ -26,7 +26,8 @@ class Runner {
   /// Generated assets are looked for in `<executableDir>/assets`.
   Runner(CommandLine options, RunHooks hooks, std::filesystem::path executableDir);
 
-  /// Runs the game as the options say; returns the process exit code (0 after a normal end).
+  /// Runs the game as the options say; returns the process exit code: 0 after a normal end,
+  /// 128 + the signal when SIGINT or SIGTERM stopped it (at the end of a frame).
   int Run();
 
  private:

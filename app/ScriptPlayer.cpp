@@ -73,7 +73,7 @@ bool ScriptPlayer::Apply(const ScriptEvent& e, engine::World& world, engine::Inp
       Screenshot(e, world);
       break;
     case ScriptAction::Quit:
-      engine::Log::Info("input script: quit (line " + std::to_string(e.line) + ")");
+      engine::Log::Debug("input script: quit (line " + std::to_string(e.line) + ")");
       return false;
   }
   return true;
@@ -91,8 +91,7 @@ void ScriptPlayer::Tap(const ScriptEvent& e, engine::World& world, engine::Input
   releaseTap_ = true;
 }
 
-void ScriptPlayer::Pointer(ScriptAction action, engine::Vec2 topLeft,
-                           engine::InputSystem& input) {
+void ScriptPlayer::Pointer(ScriptAction action, engine::Vec2 topLeft, engine::InputSystem& input) {
   if (pointerSink_) {
     pointerSink_(action, topLeft);
     return;
@@ -113,7 +112,7 @@ void ScriptPlayer::Dump(const ScriptEvent& e, engine::World& world) {
     engine::Log::Error("dump: cannot write '" + e.text + "'");
     return;
   }
-  engine::Log::Info("dump: wrote '" + e.text + "'");
+  engine::Log::Debug("dump: wrote '" + e.text + "'");
 }
 
 void ScriptPlayer::Screenshot(const ScriptEvent& e, engine::World& world) {

@@ -1,6 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 
@@ -23,13 +24,37 @@ int WrapAlign(TextAlignment a) {
 
 }  // namespace
 
+std::string_view DrawnPart(std::string_view text) {
+  if (text.size() <= TextCache::kMaxDrawnBytes) return text;
+  size_t cut = TextCache::kMaxDrawnBytes;
+  // Never through a character: back up over the continuation bytes (10xxxxxx) of the last one.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
+std::string_view DrawnText(std::string_view text, std::string_view owner, size_t& warned) {
+  std::string_view drawn = DrawnPart(text);
+  if (drawn.size() == text.size()) return drawn;
+  // Hashing the whole text costs a little, but only texts far too long to draw pay it, and a
+  // text shown every frame warns once, not sixty times a second.
+  const size_t id = std::hash<std::string_view>{}(text) | 1;
+  if (id != warned) {
+    warned = id;
+    Log::Warning(std::string(owner) + ": a text of " + std::to_string(text.size()) +
+                 " bytes is too long to draw; only its first " + std::to_string(drawn.size()) +
+                 " bytes are shown");
+  }
+  return drawn;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.text.texture);
+  for (auto& [key, entry] : entries_)
+    if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
 }
@@ -58,21 +83,33 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
   return font ? TTF_FontLineSkip(font) : 0;
 }
 
-const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold,
                                   TextAlignment alignment) {
+  text = DrawnPart(text);
   if (text.empty()) return nullptr;
-  Key key{text, std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment};
+  Key key{std::string(text), std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
-    return &it->second.text;
+    return it->second.text.texture ? &it->second.text : nullptr;
   }
   TTF_Font* font = Font(std::get<1>(key), bold);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
   // A wrap length of 0 breaks lines only at "\n".
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(key).c_str(),
+                                                        SDL_Color{255, 255, 255, 255}, 0);
   if (!surface) return nullptr;
+  if (surface->w > kMaxPictureSide || surface->h > kMaxPictureSide) {
+    // Kept as an entry without a picture, so that the text is neither laid out again nor
+    // warned about again on every frame it stays on screen.
+    Log::Warning("a text of " + std::to_string(text.size()) + " bytes at " +
+                 std::to_string(std::get<1>(key)) + " pixels makes a picture of " +
+                 std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                 " pixels, too large to draw; it is not shown");
+    SDL_FreeSurface(surface);
+    entries_.emplace(std::move(key), Entry{TextTexture{}, frame_});
+    return nullptr;
+  }
   TextTexture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (!made.texture) return nullptr;
@@ -86,7 +123,7 @@ void TextCache::EndFrame() {
   ++frame_;
   std::erase_if(entries_, [this](auto& item) {
     if (frame_ - item.second.lastUsed <= kKeepFrames) return false;
-    SDL_DestroyTexture(item.second.text.texture);
+    if (item.second.text.texture) SDL_DestroyTexture(item.second.text.texture);
     return true;
   });
 }

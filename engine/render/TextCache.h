@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace engine {
@@ -29,6 +31,13 @@ class TextCache {
   static constexpr int kMaxPixelSize = 512;
   /// Frames an entry may go unused before it is dropped.
   static constexpr uint64_t kKeepFrames = 180;
+  /// The longest text drawn, in bytes: many times the game's longest page, and far inside what
+  /// the font library can lay out (it copies a whole text onto the stack, so a text of some
+  /// megabytes brought the game down).
+  static constexpr size_t kMaxDrawnBytes = 4096;
+  /// The widest or tallest picture of a text, in pixels: several screens. A longer line would
+  /// be blitted whole on every frame it shows, which stalls the frame; such text is not drawn.
+  static constexpr int kMaxPictureSide = 8192;
 
   explicit TextCache(SDL_Renderer* renderer);
   ~TextCache();
@@ -36,8 +45,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   /// White text at `pixelSize` pixels per em ("\n" breaks lines); nullptr for empty text or when
-  /// the font cannot be read. Valid until the next EndFrame.
-  const TextTexture* Get(const std::string& text, int pixelSize, bool bold,
+  /// the font cannot be read or its picture would be larger than kMaxPictureSide (which is
+  /// logged). Only DrawnPart(text) is drawn. Valid until the next EndFrame.
+  const TextTexture* Get(std::string_view text, int pixelSize, bool bold,
                          TextAlignment alignment = TextAlignment::Left);
   /// Height of one line in pixels at that size.
   int LineHeight(int pixelSize, bool bold);
@@ -60,5 +70,13 @@ class TextCache {
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<Key, Entry> entries_;
 };
+
+/// The part of a text that is drawn: all of it when it is at most TextCache::kMaxDrawnBytes
+/// long, else that many bytes cut back to the end of a whole UTF-8 character.
+std::string_view DrawnPart(std::string_view text);
+
+/// DrawnPart, for a text component: a cut is logged as a warning naming `owner`, once per text.
+/// `warned` belongs to the component and remembers the last text it warned about.
+std::string_view DrawnText(std::string_view text, std::string_view owner, size_t& warned);
 
 }  // namespace engine

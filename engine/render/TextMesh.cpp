@@ -33,8 +33,8 @@ void TextMesh::Draw(DrawContext& context) {
   float emPixels = EmHeight() * context.pixelsPerUnit();
   int pixelSize = int(std::lround(emPixels));
   if (text.empty() || pixelSize < 1) return;
-  const TextTexture* t =
-      context.texts().Get(text, pixelSize, fontStyle == FontStyle::Bold, alignment);
+  const TextTexture* t = context.texts().Get(DrawnText(text, object().name, cutWarned_), pixelSize,
+                                             fontStyle == FontStyle::Bold, alignment);
   if (!t) return;
   SetTint(t->texture, color);
 

@@ -3,7 +3,9 @@
 // font is fontSize × characterSize / 10 world units tall at scale 1: fontSize 10 at characterSize
 // 1 is one unit. The text is rasterised at the size it has on screen, so it stays sharp however
 // the camera is zoomed. The anchor says which point of the text block sits on the object.
+// A text too long to draw (TextCache::kMaxDrawnBytes) shows its beginning, with a warning.
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/NamedEnum.h"
@@ -73,6 +75,9 @@ class TextMesh : public Renderer {
   float EmHeight() const;
   /// The fraction of the text block's width and height, from its bottom left, on the object.
   static Vec2 AnchorPoint(TextAnchor anchor);
+
+ private:
+  size_t cutWarned_ = 0;  // the last text too long to draw that the log was told about
 };
 
 }  // namespace engine

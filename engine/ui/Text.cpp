@@ -55,13 +55,15 @@ void Text::Draw(UiPainter& painter, const UiElement& element) {
   Color tint = DrawColor();
   int pixels = PixelSize(element);
   if (text.empty() || pixels < 1 || tint.a <= 0) return;
+  // Cut before wrapping: measuring a text of megabytes word by word would stall the frame.
+  const std::string drawn(DrawnText(text, object().name, cutWarned_));
   std::string lines =
-      wrap ? painter.fonts().Wrap(text, pixels, bold, element.screen.width()) : text;
-  const TextTexture* drawn = painter.texts().Get(lines, pixels, bold, LineAlignment(alignment));
-  if (!drawn) return;
+      wrap ? painter.fonts().Wrap(drawn, pixels, bold, element.screen.width()) : drawn;
+  const TextTexture* picture = painter.texts().Get(lines, pixels, bold, LineAlignment(alignment));
+  if (!picture) return;
   // The cache never rasterises past its largest size; bigger text is that picture scaled up.
   float grow = float(pixels) / float(std::clamp(pixels, 1, TextCache::kMaxPixelSize));
-  Vec2 size{drawn->width * grow, drawn->height * grow};
+  Vec2 size{picture->width * grow, picture->height * grow};
   UiRect at = Place(element.screen, size, alignment);
   if (outline) {
     float reach = std::max(1.0f, std::round(outlineWidth * element.frame.PixelsPerUnit().y));
@@ -70,11 +72,11 @@ void Text::Draw(UiPainter& painter, const UiElement& element) {
       for (int dy = -1; dy <= 1; ++dy) {
         if (dx == 0 && dy == 0) continue;
         Vec2 d{dx * reach, dy * reach};
-        painter.DrawTexture(drawn->texture, nullptr,
+        painter.DrawTexture(picture->texture, nullptr,
                             {at.x0 + d.x, at.y0 + d.y, at.x1 + d.x, at.y1 + d.y}, ring);
       }
   }
-  painter.DrawTexture(drawn->texture, nullptr, at, tint);
+  painter.DrawTexture(picture->texture, nullptr, at, tint);
 }
 
 }  // namespace engine

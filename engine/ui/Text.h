@@ -4,7 +4,9 @@
 // to the rect's width; the block then sits in the rect as `alignment` says (its horizontal part
 // also lines the lines up with one another). Text may run out of the rect at the top or bottom.
 // An outline draws the text first in outlineColor around itself, which keeps white labels
-// readable over bright game art.
+// readable over bright game art. A text too long to draw (TextCache::kMaxDrawnBytes) shows its
+// beginning, with a warning.
+#include <cstddef>
 #include <string>
 
 #include "engine/render/TextMesh.h"
@@ -31,6 +33,9 @@ class Text : public Graphic {
 
   /// The pixel size text is drawn at for an element (its font size through canvas and scale).
   int PixelSize(const UiElement& element) const;
+
+ private:
+  size_t cutWarned_ = 0;  // the last text too long to draw that the log was told about
 };
 
 }  // namespace engine

@@ -99,7 +99,9 @@ class DemoRun : public ::testing::Test {
     d.Write("visit.txt", script);
     run_ = apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", "Demo",
                                  "--input", (d / "visit.txt").string(),  //
-                                 "--log", (d / "run.log").string(), "--log-level", "debug"},
+                                 "--log", (d / "run.log").string(), "--log-level", "debug",
+                                 // a store of its own: never the player's, never another run's
+                                 "--prefs", (d / "progress.db").string()},
                                 d.path());
   }
   static void TearDownTestSuite() {

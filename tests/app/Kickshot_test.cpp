@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/BinaryRun.h"
+#include "tests/app/Screenshot.h"
 
 namespace {
 
@@ -143,18 +146,18 @@ HeadlessRun RunTiny(const ScratchDir& dir, std::vector<std::string> extra = {}) 
 
 TEST(KickshotBinary, HeadlessRunPlaysTheScriptAndWritesLogAndDump) {
   ScratchDir dir;
-  HeadlessRun run = RunTiny(dir);
+  HeadlessRun run = RunTiny(dir, {"--log-level", "debug"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
 
   std::vector<std::string> lines = Lines(run.log);
   ASSERT_GE(lines.size(), 3u) << run.log;
   for (const std::string& line : lines) EXPECT_TRUE(IsLogLine(line)) << line;
-  EXPECT_TRUE(Has(run.log, "0.000 info kickshot " KS_VERSION
+  EXPECT_TRUE(Has(run.log, "0.000 debug kickshot " KS_VERSION
                            ": scene 'Tiny', seed 7, screen 1280x800, headless\n"))
       << run.log;
   EXPECT_TRUE(Has(run.log, "0.500 error tap: cannot locate 'PlayButton'")) << run.log;
-  EXPECT_TRUE(Has(run.log, "0.500 info dump: wrote 'state.json'")) << run.log;
-  EXPECT_TRUE(Has(run.log, "1.000 info headless run ended after 60 frames\n")) << run.log;
+  EXPECT_TRUE(Has(run.log, "0.500 debug dump: wrote 'state.json'")) << run.log;
+  EXPECT_TRUE(Has(run.log, "1.000 debug headless run ended after 60 frames\n")) << run.log;
 
   std::vector<nlohmann::json> objects;
   CollectObjects(nlohmann::json::parse(run.dump), objects);
@@ -162,6 +165,17 @@ TEST(KickshotBinary, HeadlessRunPlaysTheScriptAndWritesLogAndDump) {
   ASSERT_TRUE(ball) << run.dump;
   EXPECT_EQ((*ball)["tag"], "SoccerBall");
   EXPECT_TRUE(FindObject(objects, "BallPoint"));
+}
+
+TEST(KickshotBinary, APlayersLogKeepsTheRunsBookkeepingToTheDebugLevel) {
+  ScratchDir dir;
+  HeadlessRun run = RunTiny(dir);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  // The script's failed tap is a real mistake and stays; start, dump and end are debug lines.
+  EXPECT_TRUE(Has(run.log, "0.500 error tap: cannot locate 'PlayButton'")) << run.log;
+  for (const char* hidden : {"kickshot " KS_VERSION, "dump: wrote", "run ended", " debug "})
+    EXPECT_FALSE(Has(run.log, hidden)) << "'" << hidden << "' in\n" << run.log;
+  EXPECT_FALSE(Has(run.result.out + run.result.err, "dump: wrote"));
 }
 
 TEST(KickshotBinary, SameSeedAndScriptGiveTheSameRun) {
@@ -175,24 +189,26 @@ TEST(KickshotBinary, SameSeedAndScriptGiveTheSameRun) {
 TEST(KickshotBinary, SceneOptionPicksTheSceneAndRunLengthFollowsSeconds) {
   ScratchDir dir;
   dir.Write("end.txt", "0.25 dump end.json\n");
-  BinaryResult r = RunKickshot(
-      {"--headless", "--content", kContent, "--scene", "Second", "--seconds", "0.25", "--fixed-dt",
-       "0.05", "--input", "end.txt", "--log", "run.log", "--prefs", (dir / "p.db").string()},
-      dir.path());
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", kContent, "--scene", "Second", "--seconds", "0.25",
+                   "--fixed-dt", "0.05", "--input", "end.txt", "--log", "run.log", "--log-level",
+                   "debug", "--prefs", (dir / "p.db").string()},
+                  dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<nlohmann::json> objects;
   CollectObjects(nlohmann::json::parse(ReadText(dir / "end.json")), objects);
   EXPECT_TRUE(FindObject(objects, "Goal"));
   EXPECT_FALSE(FindObject(objects, "Ball"));
-  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "0.250 info headless run ended after 5 frames"));
+  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "0.250 debug headless run ended after 5 frames"));
 }
 
 TEST(KickshotBinary, ScriptQuitEndsAHeadlessRunEarly) {
   ScratchDir dir;
   dir.Write("quit.txt", "0.5 quit\n");
-  BinaryResult r = RunKickshot({"--headless", "--content", kContent, "--input", "quit.txt", "--log",
-                                "run.log", "--prefs", (dir / "p.db").string()},
-                               dir.path());
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", kContent, "--input", "quit.txt", "--log", "run.log",
+                   "--log-level", "debug", "--prefs", (dir / "p.db").string()},
+                  dir.path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(ReadText(dir / "run.log"), "headless run ended after 30 frames"));
 }
@@ -240,6 +256,56 @@ TEST(KickshotBinary, RefusesToStartWithAClearMessage) {
   }
   // The malformed script stopped the run before it began: no log was even opened.
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.log"));
+}
+
+// The text fixture's scene (a sign in the world, a banner on the canvas) with both texts made
+// `bytes` long, in a content folder of the run's own.
+std::filesystem::path HugeTextContent(const ScratchDir& dir, size_t bytes) {
+  const std::filesystem::path fixture = std::filesystem::path(KS_FIXTURES_DIR) / "text/content";
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(fixture, content, std::filesystem::copy_options::recursive);
+  nlohmann::json scene = nlohmann::json::parse(ReadText(content / "scenes/Texts.json"));
+  std::string chant;
+  while (chant.size() < bytes) chant += "Goal! ";
+  chant.resize(bytes);
+  std::function<void(nlohmann::json&)> fill = [&](nlohmann::json& object) {
+    for (nlohmann::json& component : object["components"])
+      if (component.contains("text")) component["text"] = chant;
+    if (object.contains("children"))
+      for (nlohmann::json& child : object["children"]) fill(child);
+  };
+  for (nlohmann::json& object : scene["objects"]) fill(object);
+  std::ofstream(content / "scenes/Texts.json", std::ios::trunc) << scene.dump();
+  return content;
+}
+
+TEST(KickshotBinary, TextsOfMegabytesAreDrawnCutWithOneWarningEach) {
+  ScratchDir dir;
+  const std::filesystem::path content = HugeTextContent(dir, 8u << 20);
+  BinaryResult r =
+      RunKickshot({"--headless", "--content", content.string(), "--seconds", "1", "--screenshot-at",
+                   "0.5", "shot.png", "--log", "run.log", "--prefs", (dir / "p.db").string()},
+                  dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = ReadText(dir / "run.log");
+  for (const char* name : {"Sign", "Banner"}) {
+    const std::string line = std::string(name) +
+                             ": a text of 8388608 bytes is too long to draw; only its first "
+                             "4096 bytes are shown";
+    size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "warned more than once\n" << log;
+  }
+  // The banner's first lines still stand on the screen, pale yellow on the dark sky.
+  apptest::Picture shot(dir / "shot.png");
+  ASSERT_TRUE(shot.ok()) << IMG_GetError();
+  int yellow = 0;
+  for (int y = 20; y < 200; ++y)
+    for (int x = 20; x < 1260; ++x) {
+      apptest::Rgb c = shot.At(x, y);
+      yellow += c.r > 200 && c.g > 200 && c.b < 140;
+    }
+  EXPECT_GT(yellow, 5000);
 }
 
 TEST(KickshotBinary, HelpAndVersion) {

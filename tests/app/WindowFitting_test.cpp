@@ -52,10 +52,11 @@ TEST(WindowFitting, EachWindowSizeFitsTheLevelCameraAsItShould) {
     SCOPED_TRACE(c.screen);
     const std::string name = std::string(c.screen);
     dir.Write(name + ".txt", "0.5 dump " + (dir / (name + ".json")).string() + "\n0.6 quit\n");
-    const apptest::BinaryResult run = apptest::RunKickshotInWindow(
-        {"--content", KS_CONTENT_DIR, "--scene", "Level1", "--screen", name, "--prefs",
-         (dir / (name + ".db")).string(), "--input", (dir / (name + ".txt")).string()},
-        dir.path(), "2100x1600", 300, 60);
+    const apptest::BinaryResult run =
+        apptest::RunKickshotInWindow({"--content", KS_CONTENT_DIR, "--scene", "Level1", "--screen",
+                                      name, "--prefs", (dir / (name + ".db")).string(), "--input",
+                                      (dir / (name + ".txt")).string(), "--log-level", "debug"},
+                                     dir.path(), "2100x1600", 300, 60);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("screen " + name + ", window"), std::string::npos);
     std::ifstream in(dir / (name + ".json"));

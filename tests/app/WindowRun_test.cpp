@@ -25,7 +25,8 @@ TEST(WindowRun, TheDemoPlaysInARealWindowAndTheButtonWorks) {
             "1.5 tap DropButton\n4.0 screenshot " + (dir / "window.png").string() + "\n4.1 quit\n");
   const apptest::BinaryResult run = apptest::RunKickshotInWindow(
       {"--content", KS_CONTENT_DIR, "--scene", "Demo", "--input", (dir / "visit.txt").string(),
-       "--log", (dir / "run.log").string()},
+       "--log", (dir / "run.log").string(), "--log-level", "debug", "--prefs",
+       (dir / "progress.db").string()},
       dir.path(), "1280x800", 0, 60);
   ASSERT_EQ(run.exitCode, 0) << run.out;
 

@@ -2,10 +2,14 @@
 // menu through the world selection and the Park page into Level1, wins it with one lob, and the
 // complete page opens over the level. The run is the binary a player gets, with its window, real
 // frame times and the pictures read back from that window; the store is a fresh one.
-// Its virtual screens are numbered from 340, apart from the other window tests', so they can run
-// side by side.
+// It is played twice: once with the script's pointer pushed onto SDL's queue (exact pixels and
+// screenshots at set times), and once by the X server's own mouse, moved by xdotool as a person's
+// hand moves it, each step waiting for the game to show it took the one before.
+// The queue run's virtual screens are numbered from 340, apart from the other window tests', so
+// they can run side by side; the mouse run's screen picks a free number itself.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +40,7 @@ class WindowWorldFlow : public testing::Test {
   apptest::BinaryResult PlayInWindow() const {
     return apptest::RunKickshotInWindow(
         {"--content", KS_CONTENT_DIR, "--scene", "MenuScene", "--prefs", store_.path().string(),
-         "--input", kScript.string(), "--log", (dir_ / "run.log").string()},
+         "--input", kScript.string(), "--log", (dir_ / "run.log").string(), "--log-level", "debug"},
         dir_.path(), "1280x800", 340, 90);
   }
 
@@ -107,6 +111,120 @@ TEST_F(WindowWorldFlow, ClickingIntoLevel1AndScoringOpensTheCompletePageOverTheL
     EXPECT_LT(after, 0.75 * before) << "brightness " << before << " -> " << after;
     EXPECT_GT(after, 0.25 * before) << "brightness " << before << " -> " << after;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The X mouse on the game's window, as xdotool moves it. Points are the window's pixels.
+class Mouse {
+ public:
+  Mouse(const apptest::VirtualScreen& screen, std::string window)
+      : screen_(screen), window_(std::move(window)) {}
+
+  // A press and a release a tenth of a second apart, as a finger taps: the game sees the press
+  // on one frame and the release on a later one.
+  bool Click(int x, int y) const {
+    return Do("mousemove --window " + window_ + " " + Point(x, y) +
+              " mousedown 1 sleep 0.1 mouseup 1");
+  }
+  // Level1's winning pull (tests/fixtures/levels/Level1_win.txt): press, 6 px to start the aim,
+  // back and down, release; each step 0.3 s after the one before, so no slow frame folds two.
+  bool WinningPull() const {
+    const std::string to = "mousemove --window " + window_ + " ";
+    return Do(to + Point(500, 400) + " mousedown 1 sleep 0.3 " + to + Point(494, 400) +
+              " sleep 0.3 " + to + Point(482, 412) + " sleep 0.3 mouseup 1");
+  }
+
+ private:
+  static std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+  bool Do(const std::string& steps) const { return screen_.Run("xdotool " + steps) == 0; }
+
+  const apptest::VirtualScreen& screen_;
+  std::string window_;
+};
+
+int Count(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(WindowWorldFlow, ThePlayersOwnMouseClicksIntoLevel1AndWinsIt) {
+  if (!apptest::HaveXvfb()) GTEST_SKIP() << "xvfb is not installed";
+  if (!apptest::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap)";
+  ASSERT_TRUE(apptest::ArtBuilt("level_button.png")) << "build the 'assets' target";
+  apptest::VirtualScreen screen("1280x800", dir_.path());
+  ASSERT_TRUE(screen.ok()) << ReadText(dir_ / "xvfb-err.txt");
+  const std::filesystem::path logFile = dir_ / "run.log";
+  auto run = apptest::StartKickshot(
+      {"--content", KS_CONTENT_DIR, "--scene", "MenuScene", "--prefs", store_.path().string(),
+       "--log", logFile.string(), "--log-level", "debug"},
+      dir_.path(), screen.WindowEnv());
+  ASSERT_TRUE(run->started());
+  auto log = [&] { return ReadText(logFile); };
+
+  // The window the game opened (the screen has no other).
+  std::string window =
+      screen.Output("timeout 30 xdotool search --sync --onlyvisible --name Kickshot");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << log() << run->err();
+  const Mouse mouse(screen, window);
+
+  // Each button is clicked until the game says it was: a click that lands while a page is still
+  // growing in is not taken, and is simply made again. A short pause after the click is taken
+  // lets the next page begin to open before the next click.
+  struct Step {
+    const char* button;
+    int x, y;
+  };
+  const std::vector<Step> road = {
+      {"PlayBtn", 640, 437}, {"ParkBtn", 300, 440}, {"ParkLevel1", 300, 337}};
+  for (const Step& step : road) {
+    SCOPED_TRACE(step.button);
+    const std::string taken = std::string("button \"") + step.button + "\" clicked";
+    bool clicked = false;
+    for (int attempt = 0; attempt < 10 && !clicked; ++attempt) {
+      ASSERT_TRUE(mouse.Click(step.x, step.y));
+      clicked = apptest::WaitForText(logFile, taken, 3);
+    }
+    ASSERT_TRUE(clicked) << log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(apptest::WaitForText(logFile, "Loaded scene Level1", 30)) << log();
+
+  // The first level of a run takes no aim during its opening pan (3 s of game time). The pull
+  // comes after it; a pull that was still too early throws nothing (no kick is played) and is
+  // made again.
+  bool kicked = false;
+  for (int attempt = 0; attempt < 4 && !kicked; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt == 0 ? 3500 : 1000));
+    ASSERT_TRUE(mouse.WinningPull());
+    kicked = apptest::WaitForText(logFile, "Completed", 3);  // the kicker's kick has played
+  }
+  ASSERT_TRUE(kicked) << log();
+  ASSERT_TRUE(apptest::WaitForText(logFile, "Level Compelted", 30)) << log();
+  EXPECT_TRUE(apptest::WaitUntil([&] { return store_.Stored("Unlock_ParkLevels") == "2"; }, 30));
+
+  // The player leaves; the run ends as a stopped one, and the store holds the win.
+  ASSERT_TRUE(run->Signal(SIGTERM));
+  const std::optional<int> code = run->WaitForExit(30);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 128 + SIGTERM) << run->err();
+
+  const std::string text = log();
+  EXPECT_TRUE(apptest::Has(text, "screen 1280x800, window")) << text;
+  // Every click reached the button it was aimed at, and nothing else was pressed.
+  EXPECT_EQ(Count(text, " clicked"), 3) << text;
+  EXPECT_EQ(Count(text, "Completed"), 1) << "one throw, one kick\n" << text;
+  for (const char* absent : {" error ", "is locked"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << "'" << absent << "' in\n" << text;
+  const std::vector<std::pair<std::string, std::string>> stored = {
+      {"SelectMode", "1"}, {"SelectParkLevel", "1"}, {"Unlock_ParkLevels", "2"}};
+  for (const auto& [key, value] : stored) EXPECT_EQ(store_.Stored(key), value) << key;
+  EXPECT_EQ(store_.Stored("TotalScore"), store_.Stored("Score"));
 }
 
 }  // namespace
