@@ -324,17 +324,20 @@ void BallSoccer::ArrowDirectionHandle() {
 }
 
 void BallSoccer::CheckRPointToSwitchPlayer() {
-  if (!dragObj || !LastObj) return;
-  const float h = dragObj->transform().position().x;
+  // The aim turns backward when the path's far end lies more than 5 units behind the launch point
+  // on the side the shown figure faces. Measured from the launch point, never from the finger:
+  // the press may land anywhere on the screen, and where it landed says nothing about the shot.
+  if (!LastObj || !isPressed) return;
+  const float from = transform().position().x;
   const float e = LastObj->transform().position().x;
-  if (!ActiveInScene(MyPlayerObj2) && e < h - kSwapDistance && isPressed) {
+  if (!ActiveInScene(MyPlayerObj2) && e < from - kSwapDistance) {
     ReBase();
     SetActive(MyPlayerObj2, true);
     SetActive(MyPlayerObj1, false);
     return;
   }
   if (ActiveInScene(MyPlayerObj1)) return;
-  if (e > h + kSwapDistance && isPressed) {
+  if (e > from + kSwapDistance) {
     ReBase();
     SetActive(MyPlayerObj1, true);
     SetActive(MyPlayerObj2, false);

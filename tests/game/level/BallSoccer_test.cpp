@@ -177,7 +177,7 @@ TEST_F(BallSoccerTest, PreviewDotsLieOnTheBallisticPathAndTheArrowPointsAtTheFir
 
 class FigureSwap : public LauncherTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim) {
+TEST_P(FigureSwap, PathEndingFiveUnitsBehindTheLaunchPointSwapsFiguresAndReBasesTheAim) {
   const bool shouldNotAdjust = GetParam();
   figure1->GetComponent<game::MyPlayerSoccer>()->shouldNotAdjust = shouldNotAdjust;
   Frames(2);
@@ -202,6 +202,52 @@ TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim)
 }
 
 INSTANTIATE_TEST_SUITE_P(BallSoccer, FigureSwap, ::testing::Bool());
+
+// Whether the kicker turns round depends on the aim alone: where the path ends against the launch
+// point (x = -3), on the side the shown figure faces, wherever on the screen the press went down.
+struct TurnCase {
+  const char* name;
+  bool figure2First;
+  float pressX;  // where the finger goes down; the screen spans x = -8 to 8
+  Vec2 drag;     // the pull from where the aim began
+  bool turns;
+};
+
+class TurnRound : public LauncherTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnRound, TheKickerTurnsOnlyWhenThePathEndsMoreThanFiveUnitsBehindTheLaunchPoint) {
+  const TurnCase c = GetParam();
+  if (c.figure2First) launcher->SwitchByBuzzer();
+  Frames(2);
+  const Vec2 start = BeginAim({c.pressX, 0});
+  MoveTo(start + c.drag);
+  Frames(1);
+  const bool figure2Now = figure2->activeSelf();
+  EXPECT_EQ(figure2Now != c.figure2First, c.turns);
+  EXPECT_NE(figure1->activeSelf(), figure2Now);
+  EXPECT_TRUE(launcher->isPressed);
+}
+
+// A pull of dx gives a path that ends 25 * 4.5 * -dx from the launch point: 0.0436 ends it
+// 4.9 units behind, 0.0453 5.1 units behind.
+INSTANTIATE_TEST_SUITE_P(
+    BallSoccer, TurnRound,
+    ::testing::Values(TurnCase{"ForwardPressedFarLeft", false, -7.5f, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedAtTheLaunchPoint", false, -3, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedMidRight", false, 3, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedFarRight", false, 7.5f, {-0.2f, -0.2f}, false},
+                      TurnCase{"LongForwardPressedFarRight", false, 7.5f, {-1.5f, -1}, false},
+                      TurnCase{"StraightUpPressedFarRight", false, 7.5f, {0, -0.3f}, false},
+                      TurnCase{"BackwardPressedFarLeft", false, -7.5f, {0.2f, -0.2f}, true},
+                      TurnCase{"BackwardPressedFarRight", false, 7.5f, {0.2f, -0.2f}, true},
+                      TurnCase{"EndsJustShortOfFiveBehind", false, 0, {0.0436f, 0}, false},
+                      TurnCase{"EndsJustPastFiveBehind", false, 0, {0.0453f, 0}, true},
+                      TurnCase{"Figure2ForwardPressedFarLeft", true, -7.5f, {0.2f, -0.2f}, false},
+                      TurnCase{"Figure2ForwardPressedFarRight", true, 7.5f, {0.2f, -0.2f}, false},
+                      TurnCase{"Figure2BackwardPressedFarLeft", true, -7.5f, {-0.2f, -0.2f}, true},
+                      TurnCase{"Figure2EndsJustShortOfFiveAhead", true, 0, {-0.0436f, 0}, false},
+                      TurnCase{"Figure2EndsJustPastFiveAhead", true, 0, {-0.0453f, 0}, true}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
 
 // The game camera frames the launch point by the figure shown, so a swap moves the camera 10
 // units and the world under a finger that holds still.
