@@ -100,6 +100,9 @@ class BallSoccer : public engine::Component {
   void CreateArrow();
   void CreateTrajectoryDots();
   void AimStep();
+  // Ends the aim; when one was under way, kicks and launches with the pull from `from` to `to`.
+  void Release(engine::Vec3 from, engine::Vec3 to);
+  bool Kicking() const;
   void FlipFigures();
   // Re-bases the aim after a swap unless a figure asks the launcher to stay put.
   void ReBase();
@@ -107,6 +110,13 @@ class BallSoccer : public engine::Component {
   bool SoccerBallInPlay() const;
   engine::Vec3 HandlePosition() const;
   engine::Object* Child(std::string_view name) const;
+
+  // The kick of the last release, until its launch step has run.
+  engine::SequenceId kick_ = 0;
+  // The pull the coming launch uses, taken at the release.
+  engine::Vec3 launchFrom_, launchTo_;
+  // The pull the dots show now: where the aim began and where the handle was at the last placement.
+  engine::Vec3 shownFrom_, shownTo_;
 };
 
 }  // namespace game
