@@ -121,6 +121,13 @@ TEST_P(PressAnywhere, TheWinningLobWinsFromEveryPressPointAcrossTheScreen) {
   }
 }
 
+TEST(Aiming, TapsWhileTheKickPlaysOutLeaveTheLobAlone) {
+  const std::string gesture = ReadText(kGestures / "Level1_lob_then_quick_taps.txt");
+  ASSERT_FALSE(gesture.empty());
+  const PressRun run = PlayPressedAt(gesture, "1280x800", 500, 400);
+  EXPECT_TRUE(Has(run.log, "Level Compelted")) << run.log;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Aiming, PressAnywhere,
     ::testing::Values(ScreenCase{"DesignScreen", "1280x800", 1280, 800, "Level1_lob_1280x800.txt"},
