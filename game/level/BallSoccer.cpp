@@ -137,10 +137,19 @@ void BallSoccer::Start() {
 }
 
 void BallSoccer::Update() {
-  if (!startGame || GameManager::globalStop || !CameraManager::isStart || isBallThrown) return;
+  if (GameManager::globalStop || !CameraManager::isStart || isBallThrown) return;
+  // Between a release and its launch the ball is spoken for: a quick second tap must neither
+  // move the aim the launch will use nor start a second launch of the same ball.
+  if (Kicking()) return;
   // A press that began on a button (pause, restart, help) is the button's, never an aim.
   if (engine::UiSystem::PressTakenByUi(world())) return;
   const engine::InputSystem& input = engine::InputSystem::Of(world());
+  if (!startGame) {
+    // The figures have just swapped and the aim is being re-based. A finger let go now still
+    // throws: the shot the frozen dots show, which is the last aim the player saw.
+    if (isPressed && input.pointerReleased()) Release(shownFrom_, shownTo_);
+    return;
+  }
   const Vec2 pointer = input.pointerPosition();
   if (input.pointerWentDown() && !SoccerBallInPlay()) {
     startPos = dragObj;
@@ -155,11 +164,23 @@ void BallSoccer::Update() {
       if (!ball) createBall();
     }
   } else if (input.pointerReleased()) {
-    isPressed = false;
-    if (!isBallThrown) StartSequence(throwBall(static_cast<float>(kKickDelay)));
+    Release(startPosition, HandlePosition());
   }
   if (isPressed) AimStep();
 }
+
+void BallSoccer::Release(Vec3 from, Vec3 to) {
+  const bool aimed = isPressed;
+  isPressed = false;
+  // Only a release that ends an aim throws: a tap, or a press let go in the frame the dots were
+  // being made, leaves the ball for the next aim instead of kicking it with no pull at all.
+  if (!aimed || isBallThrown) return;
+  launchFrom_ = from;
+  launchTo_ = to;
+  kick_ = StartSequence(throwBall(static_cast<float>(kKickDelay)));
+}
+
+bool BallSoccer::Kicking() const { return kick_ != 0 && world().scheduler().IsRunning(kick_); }
 
 void BallSoccer::AimStep() {
   const Vec3 handle = HandlePosition();
@@ -171,6 +192,8 @@ void BallSoccer::AimStep() {
   const float d = engine::Distance(startPosition, handle);
   if (arrowDirection && d >= -kMaxArrowLength && d <= kMaxArrowLength)
     arrowDirection->transform().localScale = {-d, 1, 1};
+  shownFrom_ = startPosition;
+  shownTo_ = handle;
   setTrajectoryPoints(transform().position(), Vec3(v, 0));
   ArrowDirectionHandle();
 }
@@ -216,7 +239,8 @@ engine::Task BallSoccer::throwBall(float val) {
     body->gravityScale = kBallGravityScale;
     body->mass = kMassPerStep * static_cast<float>(engine::PhysicsSystem::kFixedStep);
     body->bullet = true;  // it flies far faster than its own size per step
-    body->AddForce(GetForceFrom2(startPosition, HandlePosition()));
+    // The aim as it was let go: the finger may already be down again for the next throw.
+    body->AddForce(GetForceFrom2(launchFrom_, launchTo_));
   }
   isBallThrown = true;
   if (auto* man = thrown.GetComponent<SoccerBallMan>())
@@ -324,17 +348,20 @@ void BallSoccer::ArrowDirectionHandle() {
 }
 
 void BallSoccer::CheckRPointToSwitchPlayer() {
-  if (!dragObj || !LastObj) return;
-  const float h = dragObj->transform().position().x;
+  // The aim turns backward when the path's far end lies more than 5 units behind the launch point
+  // on the side the shown figure faces. Measured from the launch point, never from the finger:
+  // the press may land anywhere on the screen, and where it landed says nothing about the shot.
+  if (!LastObj || !isPressed) return;
+  const float from = transform().position().x;
   const float e = LastObj->transform().position().x;
-  if (!ActiveInScene(MyPlayerObj2) && e < h - kSwapDistance && isPressed) {
+  if (!ActiveInScene(MyPlayerObj2) && e < from - kSwapDistance) {
     ReBase();
     SetActive(MyPlayerObj2, true);
     SetActive(MyPlayerObj1, false);
     return;
   }
   if (ActiveInScene(MyPlayerObj1)) return;
-  if (e > h + kSwapDistance && isPressed) {
+  if (e > from + kSwapDistance) {
     ReBase();
     SetActive(MyPlayerObj1, true);
     SetActive(MyPlayerObj2, false);

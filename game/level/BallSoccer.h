@@ -1,8 +1,8 @@
 #pragma once
 // The launcher on a launch point (tagged "BallPoint"): press, drag back and release to throw a
 // fresh ball from here. While aiming it previews the shot with a row of dots and an arrow, swaps
-// the two player figures when the path turns past the finger, and after a throw it watches the
-// ball, cleans it up and re-arms for the next throw.
+// the two player figures when the path turns back behind the launch point, and after a throw it
+// watches the ball, cleans it up and re-arms for the next throw.
 #include <string>
 #include <vector>
 
@@ -90,7 +90,8 @@ class BallSoccer : public engine::Component {
   void setTrajectoryPoints(engine::Vec3 start, engine::Vec3 velocity);
   /// Turns the arrow toward the nearest dot.
   void ArrowDirectionHandle();
-  /// Swaps the figures when the path's far end passes more than 5 units beyond the handle.
+  /// Swaps the figures when the path's far end lies more than 5 units behind the launch point
+  /// on the side the shown figure faces.
   void CheckRPointToSwitchPlayer();
   /// Pauses input, re-bases the aim at the handle 0.1 s later, resumes 0.2 s after that.
   engine::Task RecreateTrijectory(int val);
@@ -99,6 +100,9 @@ class BallSoccer : public engine::Component {
   void CreateArrow();
   void CreateTrajectoryDots();
   void AimStep();
+  // Ends the aim; when one was under way, kicks and launches with the pull from `from` to `to`.
+  void Release(engine::Vec3 from, engine::Vec3 to);
+  bool Kicking() const;
   void FlipFigures();
   // Re-bases the aim after a swap unless a figure asks the launcher to stay put.
   void ReBase();
@@ -106,6 +110,13 @@ class BallSoccer : public engine::Component {
   bool SoccerBallInPlay() const;
   engine::Vec3 HandlePosition() const;
   engine::Object* Child(std::string_view name) const;
+
+  // The kick of the last release, until its launch step has run.
+  engine::SequenceId kick_ = 0;
+  // The pull the coming launch uses, taken at the release.
+  engine::Vec3 launchFrom_, launchTo_;
+  // The pull the dots show now: where the aim began and where the handle was at the last placement.
+  engine::Vec3 shownFrom_, shownTo_;
 };
 
 }  // namespace game

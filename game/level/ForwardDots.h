@@ -2,7 +2,12 @@
 // One dot of the moving-dot belt: drifts along its local +x, catches the ball when no other dot
 // holds one, and lets it go when the dot's time is up.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace game {
 
@@ -21,6 +26,15 @@ class ForwardDots : public engine::Component {
   /// The dot's life: after 4.35 s it drops any ball it carries and goes. Its host may be another
   /// component (the slider that spawned it).
   engine::Task DestroyMe();
+
+ private:
+  // Lets the carried ball go: back to the scene root, falling as before.
+  void LetGo(engine::Object& ball);
+
+  // The ball this dot carries, and the gravity it flew with before the dot caught it. A parent
+  // alone does not hold a body up: carried, it neither falls nor keeps any speed of its own.
+  engine::Handle<engine::Rigidbody2D> carried_;
+  float carriedGravity_ = 1;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gadgets/OnMessageDeActivator.h"
 #include "game/level/BallSoccer.h"
 #include "game/level/GameManager.h"
@@ -20,6 +22,41 @@ constexpr float kSamePlaceSqr = 1e-10f;
 float SqrDistance(engine::Vec3 a, engine::Vec3 b) {
   const engine::Vec3 d = a - b;
   return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+// The pop-up grows in with a little overshoot; it must fit at its largest.
+constexpr float kPopUpOvershoot = 1.1f;
+// The top of the screen is the counters' row (throws, level, score, pause): a pop-up stays below.
+constexpr float kCounterRow = 0.15f;
+
+// How far to move `low`..`high` to lie within `from`..`to` (0 when it does, or cannot).
+float IntoRange(float low, float high, float from, float to) {
+  if (high - low > to - from) return 0;
+  if (low < from) return from - low;
+  if (high > to) return to - high;
+  return 0;
+}
+
+// A bounce near an edge of the view (off a roof, high on a wall, or over the top) would pop its
+// points up half off the screen, or entirely above it: moved just far enough to be read whole.
+void KeepInView(engine::World& world, engine::Object& popUp) {
+  const engine::Camera* camera = engine::Camera::Main(world);
+  if (!camera) return;
+  const auto* picture = popUp.GetComponentInChildren<engine::SpriteRenderer>();
+  engine::Vec2 size, pivot{0.5f, 0.5f};
+  if (picture && picture->sprite) {
+    size = picture->WorldSize() * kPopUpOvershoot;
+    pivot = picture->sprite->pivot;
+  }
+  engine::Transform& at = popUp.transform();
+  engine::Vec3 p = at.position();
+  const engine::Vec3 eye = camera->transform().position();
+  const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * camera->aspect();
+  const float left = p.x - pivot.x * size.x, bottom = p.y - pivot.y * size.y;
+  p.x += IntoRange(left, left + size.x, eye.x - halfWidth, eye.x + halfWidth);
+  p.y += IntoRange(bottom, bottom + size.y, eye.y - halfHeight,
+                   eye.y + halfHeight - 2 * halfHeight * kCounterRow);
+  at.SetPosition(p);
 }
 
 }  // namespace
@@ -70,8 +107,10 @@ void SoccerBallMan::LoadScore() {
   if (!thisRigidbody) return;
   const BouncePoints earned = PointsForSpeed(thisRigidbody->velocity().Length());
   if (!earned.popUp) return;
-  if (engine::Object* popUp = world().Instantiate(earned.popUp, transform().position()))
+  if (engine::Object* popUp = world().Instantiate(earned.popUp, transform().position())) {
+    KeepInView(world(), *popUp);
     world().Destroy(*popUp, kPopUpLife);
+  }
   if (GameM) GameM->SetScore(earned.points);
 }
 

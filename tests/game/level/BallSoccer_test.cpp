@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -80,11 +81,12 @@ INSTANTIATE_TEST_SUITE_P(BallSoccer, AimThreshold,
 struct LaunchCase {
   Vec2 drag;     // handle moved from where the aim began, world units
   Vec2 preview;  // the preview velocity that drag shows
+  Vec2 force;    // the launch force, newtons, for one physics step
 };
 
 class Launch : public LauncherTest, public ::testing::WithParamInterface<LaunchCase> {};
 
-TEST_P(Launch, BallLeavesWithThePreviewVelocity) {
+TEST_P(Launch, BallLeavesWithThePreviewVelocityPushedByTheLaunchForce) {
   const LaunchCase c = GetParam();
   Frames(2);
   const Vec2 start = BeginAim({-3, 0});
@@ -103,14 +105,32 @@ TEST_P(Launch, BallLeavesWithThePreviewVelocity) {
   auto* body = ball->GetComponent<engine::Rigidbody2D>();
   EXPECT_NEAR(body->velocity().x, c.preview.x, 1e-3);
   EXPECT_NEAR(body->velocity().y, c.preview.y + kFirstStepFall, 1e-3);
+  // The force itself, as the one physics step it acted for shows it: F = m * dv / dt, with the
+  // step's own fall taken out. A wrong factor shows here whatever mass the ball is given.
+  const float step = static_cast<float>(engine::PhysicsSystem::kFixedStep);
+  const float mass = body->simulatedMass();
+  EXPECT_NEAR(mass * body->velocity().x / step, c.force.x, 1e-2);
+  EXPECT_NEAR(mass * (body->velocity().y - kFirstStepFall) / step, c.force.y, 1e-2);
   EXPECT_FLOAT_EQ(body->gravityScale, 0.5f);
   EXPECT_TRUE(body->bullet);
 }
 
 INSTANTIATE_TEST_SUITE_P(BallSoccer, Launch,
-                         ::testing::Values(LaunchCase{{0, -0.2f}, {0, 5}},
-                                           LaunchCase{{-0.4f, -0.4f}, {10, 10}},
-                                           LaunchCase{{-0.6f, 0.1f}, {15, -2.5f}}));
+                         ::testing::Values(LaunchCase{{0, -0.2f}, {0, 5}, {0, 17.75f}},
+                                           LaunchCase{{-0.4f, -0.4f}, {10, 10}, {35.5f, 35.5f}},
+                                           LaunchCase{
+                                               {-0.6f, 0.1f}, {15, -2.5f}, {53.25f, -8.875f}}));
+
+TEST_F(BallSoccerTest, PullOfAFifthOfAUnitDownPreviewsFiveUpAndPushesWithSeventeenPointSevenFive) {
+  // A pull of 0.2 units straight down from where the aim began.
+  const Vec3 from{1, 2, 0}, to{1, 1.8f, 0};
+  const Vec2 preview = launcher->GetForceFrom(from, to);
+  const Vec2 force = launcher->GetForceFrom2(from, to);
+  EXPECT_NEAR(preview.x, 0, 1e-5);
+  EXPECT_NEAR(preview.y, 5, 1e-4);
+  EXPECT_NEAR(force.x, 0, 1e-5);
+  EXPECT_NEAR(force.y, 17.75f, 1e-4);
+}
 
 TEST_F(BallSoccerTest, ReleaseKicksThenLaunchesFromTheLaunchPoint) {
   Object& timer = world().CreateObject("TimerImage");
@@ -177,7 +197,7 @@ TEST_F(BallSoccerTest, PreviewDotsLieOnTheBallisticPathAndTheArrowPointsAtTheFir
 
 class FigureSwap : public LauncherTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim) {
+TEST_P(FigureSwap, PathEndingFiveUnitsBehindTheLaunchPointSwapsFiguresAndReBasesTheAim) {
   const bool shouldNotAdjust = GetParam();
   figure1->GetComponent<game::MyPlayerSoccer>()->shouldNotAdjust = shouldNotAdjust;
   Frames(2);
@@ -202,6 +222,52 @@ TEST_P(FigureSwap, PathEndingFiveUnitsPastTheFingerSwapsFiguresAndReBasesTheAim)
 }
 
 INSTANTIATE_TEST_SUITE_P(BallSoccer, FigureSwap, ::testing::Bool());
+
+// Whether the kicker turns round depends on the aim alone: where the path ends against the launch
+// point (x = -3), on the side the shown figure faces, wherever on the screen the press went down.
+struct TurnCase {
+  const char* name;
+  bool figure2First;
+  float pressX;  // where the finger goes down; the screen spans x = -8 to 8
+  Vec2 drag;     // the pull from where the aim began
+  bool turns;
+};
+
+class TurnRound : public LauncherTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnRound, TheKickerTurnsOnlyWhenThePathEndsMoreThanFiveUnitsBehindTheLaunchPoint) {
+  const TurnCase c = GetParam();
+  if (c.figure2First) launcher->SwitchByBuzzer();
+  Frames(2);
+  const Vec2 start = BeginAim({c.pressX, 0});
+  MoveTo(start + c.drag);
+  Frames(1);
+  const bool figure2Now = figure2->activeSelf();
+  EXPECT_EQ(figure2Now != c.figure2First, c.turns);
+  EXPECT_NE(figure1->activeSelf(), figure2Now);
+  EXPECT_TRUE(launcher->isPressed);
+}
+
+// A pull of dx gives a path that ends 25 * 4.5 * -dx from the launch point: 0.0436 ends it
+// 4.9 units behind, 0.0453 5.1 units behind.
+INSTANTIATE_TEST_SUITE_P(
+    BallSoccer, TurnRound,
+    ::testing::Values(TurnCase{"ForwardPressedFarLeft", false, -7.5f, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedAtTheLaunchPoint", false, -3, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedMidRight", false, 3, {-0.2f, -0.2f}, false},
+                      TurnCase{"ForwardPressedFarRight", false, 7.5f, {-0.2f, -0.2f}, false},
+                      TurnCase{"LongForwardPressedFarRight", false, 7.5f, {-1.5f, -1}, false},
+                      TurnCase{"StraightUpPressedFarRight", false, 7.5f, {0, -0.3f}, false},
+                      TurnCase{"BackwardPressedFarLeft", false, -7.5f, {0.2f, -0.2f}, true},
+                      TurnCase{"BackwardPressedFarRight", false, 7.5f, {0.2f, -0.2f}, true},
+                      TurnCase{"EndsJustShortOfFiveBehind", false, 0, {0.0436f, 0}, false},
+                      TurnCase{"EndsJustPastFiveBehind", false, 0, {0.0453f, 0}, true},
+                      TurnCase{"Figure2ForwardPressedFarLeft", true, -7.5f, {0.2f, -0.2f}, false},
+                      TurnCase{"Figure2ForwardPressedFarRight", true, 7.5f, {0.2f, -0.2f}, false},
+                      TurnCase{"Figure2BackwardPressedFarLeft", true, -7.5f, {-0.2f, -0.2f}, true},
+                      TurnCase{"Figure2EndsJustShortOfFiveAhead", true, 0, {-0.0436f, 0}, false},
+                      TurnCase{"Figure2EndsJustPastFiveAhead", true, 0, {-0.0453f, 0}, true}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
 
 // The game camera frames the launch point by the figure shown, so a swap moves the camera 10
 // units and the world under a finger that holds still.
@@ -346,6 +412,127 @@ TEST_F(BallSoccerTest, TwoReArmsOfOneBallSpendOneThrow) {
   Seconds(6);
   EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
 }
+
+TEST_F(BallSoccerTest, ThrowIsSpentBetweenSixAndAHalfAndSixPointSixSecondsAfterTheLaunch) {
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.2f});
+  Release();
+  // The frame whose sequences launched the ball: the 6 s allowance and the 0.55 s re-arm count
+  // from here.
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  ASSERT_TRUE(launcher->isBallThrown);
+  Frames(390);  // 6.5 s
+  EXPECT_EQ(level->noOfBallToThrough, kThrows);
+  EXPECT_FALSE(restingBall->activeSelf());
+  Frames(6);  // 6.6 s
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+  EXPECT_TRUE(restingBall->activeSelf());
+}
+
+TEST_F(BallSoccerTest, LaunchPlaysTheKickSoundOnceAsTheBallLeaves) {
+  content_.SilentClip("ballClip");
+  engine::AudioSystem& audio = AddSilentAudio();
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.2f});
+  Release();
+  Frames(2);  // kicking: the ball has not left yet
+  EXPECT_TRUE(audio.playedClips().empty());
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  EXPECT_EQ(audio.playedClips(), std::vector<std::string>{"ballClip"});
+  Seconds(1);
+  EXPECT_EQ(audio.playedClips(), std::vector<std::string>{"ballClip"});
+}
+
+// A second touch of the screen while the kick plays out (a quick double tap is common on a
+// phone) belongs to no throw: the first pull launches the ball, once.
+struct SecondTouchCase {
+  const char* name;
+  Vec2 pull;          // how far the second finger moves after it goes down (world units)
+  int releaseFrames;  // frames after it goes down that it is let go; 0: held past the launch
+};
+
+class SecondTouchDuringTheKick : public LauncherTest,
+                                 public ::testing::WithParamInterface<SecondTouchCase> {};
+
+TEST_P(SecondTouchDuringTheKick, TheFirstPullLaunchesTheBallOnceAndSpendsOneThrow) {
+  const SecondTouchCase c = GetParam();
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0, -0.2f});
+  Release();
+  Frames(1);  // the kick has begun
+  Press({3, 2});
+  if (c.pull.x != 0 || c.pull.y != 0) MoveTo(Vec2{3, 2} + c.pull);
+  if (c.releaseFrames > 0) {
+    Frames(c.releaseFrames);
+    Release();
+  }
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  Frames(1);
+  Object* ball = ActiveBall();
+  ASSERT_NE(ball, nullptr);
+  const Vec2 v = ball->GetComponent<engine::Rigidbody2D>()->velocity();
+  EXPECT_NEAR(v.x, 0, 1e-3);
+  EXPECT_NEAR(v.y, 5 + kFirstStepFall, 1e-3);
+  Seconds(0.5);
+  if (c.releaseFrames == 0) Release();
+  EXPECT_EQ(MessageLog::Journal(),
+            (std::vector<std::string>{"MyPlayer1.StartAnimation", "MyPlayer2.StartAnimation"}));
+  EXPECT_EQ(Named("BallSoccer(Clone)").size(), 1u);
+  Seconds(7);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+  EXPECT_TRUE(Named("BallSoccer(Clone)").empty());
+  // Ready again: the next aim makes its dots, and its pull throws as usual.
+  const Vec2 again = BeginAim({-3, 0});
+  Frames(2);
+  MoveTo(again + Vec2{0, -0.2f});
+  Release();
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  Frames(1);
+  ASSERT_NE(ActiveBall(), nullptr);
+  EXPECT_NEAR(ActiveBall()->GetComponent<engine::Rigidbody2D>()->velocity().y, 5 + kFirstStepFall,
+              1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BallSoccer, SecondTouchDuringTheKick,
+    ::testing::Values(SecondTouchCase{"Tap", {0, 0}, 1},
+                      SecondTouchCase{"PullAndLetGo", {0.5f, -0.5f}, 2},
+                      SecondTouchCase{"PullAndHoldPastTheLaunch", {0.5f, -0.5f}, 0}),
+    [](const ::testing::TestParamInfo<SecondTouchCase>& info) { return info.param.name; });
+
+// Letting go while the aim is being re-based after the figures swapped (0.3 s in which the dots
+// hold still) throws the shot those dots show.
+class LetGoWhileReBasing : public LauncherTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LetGoWhileReBasing, ThrowsTheShotTheFrozenDotsShow) {
+  const int framesAfterTheSwap = GetParam();
+  Frames(2);
+  const Vec2 start = BeginAim({-3, 0});
+  MoveTo(start + Vec2{0.2f, -0.2f});  // backward: preview velocity (-5, 5)
+  ASSERT_TRUE(figure2->activeSelf());
+  ASSERT_FALSE(launcher->startGame) << "the aim is being re-based";
+  Frames(framesAfterTheSwap);
+  Release();
+  EXPECT_FALSE(launcher->isPressed);
+  for (int i = 0; i < 30 && !launcher->isBallThrown; ++i) Frames(1);
+  Frames(1);
+  Object* ball = ActiveBall();
+  ASSERT_NE(ball, nullptr);
+  const Vec2 v = ball->GetComponent<engine::Rigidbody2D>()->velocity();
+  EXPECT_NEAR(v.x, -5, 1e-3);
+  EXPECT_NEAR(v.y, 5 + kFirstStepFall, 1e-3);
+  EXPECT_EQ(ball->GetComponent<game::SoccerBallMan>()->followVal, -5);
+  Seconds(7);
+  EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
+  EXPECT_FALSE(launcher->isPressed);
+  EXPECT_TRUE(launcher->startGame);
+}
+
+// Right after the swap, after the re-base point (0.1 s) and just before the dots move again.
+INSTANTIATE_TEST_SUITE_P(BallSoccer, LetGoWhileReBasing, ::testing::Values(0, 8, 16));
 
 struct GateCase {
   const char* name;

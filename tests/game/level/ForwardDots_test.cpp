@@ -69,6 +69,33 @@ TEST_F(ForwardDotsTest, CatchesOneBallAtATimeAndLetsItGoWhenItsTimeIsUp) {
   EXPECT_TRUE(Named("dot(Clone)").empty());
 }
 
+TEST_F(ForwardDotsTest, CaughtBallTravelsWithTheDotUntilItIsLetGo) {
+  // A belt dot as the game ships it: a small kinematic disc the ball could roll off.
+  content_.Template("dot", R"({"name": "dot", "components": [
+              {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+              {"type": "CircleCollider2D", "radius": 0.12}, {"type": "ForwardDots"}]})");
+  Object& dot = Dot({-6, 0, 0});
+  Object& ball = DropBallOn(dot);
+  Seconds(0.5);
+  ASSERT_EQ(ball.transform().parent(), &dot);
+  const Vec3 offset = ball.transform().position() - dot.transform().position();
+  // Carried for three seconds: the dot has drifted 3.6 units and the ball with it, neither
+  // falling away under gravity nor slipping back along the dot.
+  for (int second = 1; second <= 3; ++second) {
+    Seconds(1);
+    const Vec3 now = ball.transform().position() - dot.transform().position();
+    EXPECT_NEAR(now.x, offset.x, 1e-3) << second << " s later";
+    EXPECT_NEAR(now.y, offset.y, 1e-3) << second << " s later";
+  }
+  const auto* body = ball.GetComponent<engine::Rigidbody2D>();
+  EXPECT_NEAR(body->velocity().Length(), 0, 1e-3);
+  const Vec3 letGoAt = ball.transform().position();
+  Seconds(1);  // 4.5 s since the dot was spawned: let go, the ball falls on its own again
+  ASSERT_EQ(ball.transform().parent(), nullptr);
+  Seconds(0.5);
+  EXPECT_LT(ball.transform().position().y, letGoAt.y - 0.5f);
+}
+
 TEST_F(ForwardDotsTest, FlagLeftSetByAnEarlierLevelKeepsEveryDotFromCatching) {
   game::DotSlider::alreadyTouch = true;  // the last level ended while a dot held the ball
   Object& dot = Dot({0, 0, 0});
