@@ -29,6 +29,7 @@
 #include "game/frontend/ResultsTypes.h"
 #include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
+#include "game/gadgets/MoverTypes.h"
 #include "game/level/CameraTypes.h"
 #include "game/level/LauncherTypes.h"
 
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
   game::RegisterCameraTypes(types);
   game::RegisterLauncherTypes(types);
   game::RegisterGadgetTypes(types);
+  game::RegisterMoverTypes(types);
   game::RegisterServicesTypes(types);
   game::RegisterPagesTypes(types);
   game::RegisterResultsTypes(types);
