@@ -178,11 +178,48 @@ TEST_F(PassTheBallTest, TheThrowersOwnFigureIsNoPassAndTheBallFliesOn) {
   EXPECT_FALSE(a_.point->activeSelf());
 }
 
-TEST_F(PassTheBallTest, WithoutAReceiverNothingChanges) {
+TEST_F(PassTheBallTest, APassBackLeavesTheFirstRigReadyToThrowAgain) {
+  MakeTeamLevel(true);  // rig B turns round on the pass: its shown figure faces rig A
+  Throw(-80);           // A to B
+  Seconds(1);
+  ASSERT_TRUE(b_.point->activeSelf());
+  // A's own figure is the one a ball from B reaches on its way back.
+  auto* area = a_.figure1->AddComponent<engine::CircleCollider2D>();
+  area->isTrigger = true;
+  area->radius = 0.5f;
+  Frames(1);
+
+  Throw(80);  // B back to A
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2);
+  ASSERT_TRUE(a_.point->activeSelf());
+  EXPECT_FALSE(b_.point->activeSelf());
+  // A threw before and had its launch point switched off mid-throw: the pass back re-arms it.
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+
+  Throw(80);  // and A throws again, away from B this time
+  Seconds(0.3);
+  EXPECT_NE(world().FindWithTag("SoccerBall"), nullptr) << "A's next throw leaves";
+  EXPECT_EQ(Throws(), 3);
+}
+
+TEST_F(PassTheBallTest, APassToAFigureOfNoLaunchPointGivesTheBallBackToTheThrower) {
   MakeTeamLevel(true);
-  a_.point->SendMessage("PassTheBallToOtherPlayer");
+  b_.figure1->GetComponent<game::MyPlayerSoccer>()->BallPointMe.Reset();
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(world().FindWithTag("SoccerBall"), nullptr) << "the ball went with the pass";
   EXPECT_TRUE(a_.point->activeSelf());
   EXPECT_FALSE(b_.point->activeSelf());
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+
+  Throw(-80);
+  Seconds(0.3);
+  EXPECT_NE(world().FindWithTag("SoccerBall"), nullptr) << "the thrower throws again";
+  Seconds(7);
+  EXPECT_EQ(Throws(), 3) << "neither throw was a miss";
 }
 
 }  // namespace
