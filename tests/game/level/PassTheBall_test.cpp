@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "game/level/BallSoccer.h"
 #include "game/level/DragPoint.h"
@@ -85,14 +86,19 @@ class PassTheBallTest : public kstest::CameraLevel {
     return figure;
   }
 
-  // Press in the middle of the screen, pull `pixels` to the left or right, and let go.
+  // Press in the middle of the screen, pull `pixels` to the left or right, and let go. The
+  // finger first moves just past the aiming threshold and waits there: a launcher that makes its
+  // dots afresh for this throw starts the aim a frame later, from where the finger is then.
   void Throw(float pixels) {
+    const float start = pixels < 0 ? -8.0f : 8.0f;
     input_->PointerDown(640, 400);
     Frames(1);
-    input_->PointerMove(640 + pixels / 2, 400);
+    input_->PointerMove(640 + start, 400);
+    Frames(3);
+    input_->PointerMove(640 + start + pixels / 2, 400);
     Frames(1);
-    input_->PointerMove(640 + pixels, 400);
-    Frames(1);
+    input_->PointerMove(640 + start + pixels, 400);
+    Frames(3);
     input_->PointerUp();
     Frames(1);
   }
@@ -216,8 +222,28 @@ TEST_F(PassTheBallTest, APassToAFigureOfNoLaunchPointGivesTheBallBackToTheThrowe
   EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
 
   Throw(-80);
-  Seconds(0.3);
-  EXPECT_NE(world().FindWithTag("SoccerBall"), nullptr) << "the thrower throws again";
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2) << "the thrower throws again";
+  Seconds(7);
+  EXPECT_EQ(Throws(), 3) << "neither throw was a miss";
+}
+
+TEST_F(PassTheBallTest, AThrowerWithNoPasserTakesTheBallBackWhenItReachesATeammate) {
+  MakeTeamLevel(true);
+  world().Destroy(*a_.point->GetComponent<game::PassTheBall>());
+  Frames(1);
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(world().FindWithTag("SoccerBall"), nullptr) << "the ball reached the teammate";
+  EXPECT_TRUE(a_.point->activeSelf());
+  EXPECT_FALSE(b_.point->activeSelf()) << "nothing took the pass";
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "has no PassTheBall"));
+
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2) << "the thrower throws again";
   Seconds(7);
   EXPECT_EQ(Throws(), 3) << "neither throw was a miss";
 }
