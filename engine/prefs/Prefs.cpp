@@ -252,6 +252,12 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
   return impl_->Write(std::move(entry));
 }
 
+std::optional<Prefs::Entry> Prefs::Lookup(std::string_view key) const {
+  const Entry* entry = impl_->Find(key);
+  if (entry == nullptr) return std::nullopt;
+  return *entry;
+}
+
 std::vector<Prefs::Entry> Prefs::List() const {
   std::vector<Entry> entries;
   entries.reserve(impl_->values.size());

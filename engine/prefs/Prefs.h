@@ -60,6 +60,8 @@ class Prefs {
   /// so that a key or a value shown on one line can never pass for two.
   static std::string Quoted(std::string_view text);
 
+  /// The stored value of `key` with its type; empty when absent.
+  std::optional<Entry> Lookup(std::string_view key) const;
   /// Every key, sorted.
   std::vector<Entry> List() const;
   /// Deletes every key (only `kickshot prefs reset --yes` does this; the game never does).
