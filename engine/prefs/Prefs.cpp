@@ -125,7 +125,8 @@ bool Prefs::Impl::OpenDatabase(std::vector<Entry>& rows) {
   }
   if (!result.unreadable.empty()) {
     std::string keys;
-    for (const std::string& key : result.unreadable) keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    for (const std::string& key : result.unreadable)
+      keys += (keys.empty() ? "" : ", ") + Quoted(key);
     Log::Warning("Prefs: " + path.string() + " holds " + std::to_string(result.unreadable.size()) +
                  " value" + (result.unreadable.size() == 1 ? "" : "s") +
                  " this build cannot read (" + keys +

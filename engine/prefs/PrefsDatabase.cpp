@@ -138,8 +138,8 @@ PrefsDatabase::OpenResult PrefsDatabase::OpenForWriting(const std::filesystem::p
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
-    OpenResult result{Status::Unavailable, std::string("cannot open: ") + sqlite3_errstr(code), {},
-                     code};
+    OpenResult result{
+        Status::Unavailable, std::string("cannot open: ") + sqlite3_errstr(code), {}, code};
     Close();
     return result;
   }
@@ -327,14 +327,16 @@ PrefsDatabase::OpenResult PrefsDatabase::Configure() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (code != SQLITE_ROW) {
-    return {Status::Unavailable, std::string("cannot set the journal: ") + sqlite3_errstr(code),
-            {}, code};
+    return {Status::Unavailable,
+            std::string("cannot set the journal: ") + sqlite3_errstr(code),
+            {},
+            code};
   }
   if (mode != "wal") Log::Warning("Prefs: journal mode stays \"" + mode + "\" (no WAL here)");
   const int sync = Exec(db_, "PRAGMA synchronous=FULL");
   if (sync != SQLITE_OK) {
-    return {Status::Unavailable, std::string("cannot set synchronous: ") + sqlite3_errstr(sync),
-            {}};
+    return {
+        Status::Unavailable, std::string("cannot set synchronous: ") + sqlite3_errstr(sync), {}};
   }
   return {};
 }
@@ -363,8 +365,8 @@ PrefsDatabase::OpenResult PrefsDatabase::CreateSchema(std::vector<Prefs::Entry>&
   if (code != SQLITE_OK || !IsOk(found)) {
     Exec(db_, "ROLLBACK");
     if (!IsOk(found)) return found;
-    return {Status::Unavailable, std::string("cannot create the store: ") + sqlite3_errstr(code),
-            {}};
+    return {
+        Status::Unavailable, std::string("cannot create the store: ") + sqlite3_errstr(code), {}};
   }
   return {};
 }

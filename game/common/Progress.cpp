@@ -71,8 +71,8 @@ void Progress::EnsureCount(std::string_view key) {
   const bool isCount = number && *number >= 1;
   const int repaired = isCount ? *number : 1;
   engine::Log::Warning("Progress: " + engine::Prefs::Quoted(key) + " held " + Shown(*entry) +
-                       (isCount ? " as text" : ", which is no count") + "; it now holds the number " +
-                       std::to_string(repaired));
+                       (isCount ? " as text" : ", which is no count") +
+                       "; it now holds the number " + std::to_string(repaired));
   Set(key, repaired);
 }
 

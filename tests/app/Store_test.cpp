@@ -30,11 +30,11 @@ class StoreRun : public testing::Test {
   // One start of the game on this test's store, headless, with the debug lines in its log.
   std::string Play(const std::string& scene, const std::string& script, double seconds) {
     const std::string log = (dir_ / ("run" + std::to_string(runs_++) + ".log")).string();
-    const apptest::BinaryResult r = RunKickshot(
-        {"--headless", "--content", KS_CONTENT_DIR, "--scene", scene, "--input",
-         (kScripts / script).string(), "--log", log, "--log-level", "debug", "--prefs",
-         store_.path().string(), "--seconds", std::to_string(seconds)},
-        dir_.path());
+    const apptest::BinaryResult r =
+        RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", scene, "--input",
+                     (kScripts / script).string(), "--log", log, "--log-level", "debug", "--prefs",
+                     store_.path().string(), "--seconds", std::to_string(seconds)},
+                    dir_.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return ReadText(log);
   }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -104,11 +104,11 @@ TEST_F(PrefsFaultsTest, RowsThisBuildCannotReadStayInTheFileAndTheRestIsKept) {
   Sql(path_, std::string(kOurTable) +
                  "INSERT INTO prefs VALUES('Unlock_ParkLevels', 0, 7, NULL);"
                  "INSERT INTO prefs VALUES('IsSound', 1, NULL, 'OFF');"
-                 "INSERT INTO prefs VALUES('Speed', 2, NULL, NULL);"          // unknown kind
-                 "INSERT INTO prefs VALUES('Score', 0, 'lots', NULL);"        // int kind, text
-                 "INSERT INTO prefs VALUES('Name', 1, NULL, NULL);"           // text kind, none
+                 "INSERT INTO prefs VALUES('Speed', 2, NULL, NULL);"    // unknown kind
+                 "INSERT INTO prefs VALUES('Score', 0, 'lots', NULL);"  // int kind, text
+                 "INSERT INTO prefs VALUES('Name', 1, NULL, NULL);"     // text kind, none
                  "INSERT INTO prefs VALUES('TotalScore', 0, 1099511627776, NULL);"  // beyond int
-                 "INSERT INTO prefs VALUES('Bad\nKey', 'int', 3, NULL);"      // kind as text
+                 "INSERT INTO prefs VALUES('Bad\nKey', 'int', 3, NULL);"            // kind as text
                  "PRAGMA user_version = 1;");
   const std::vector<std::string> before = RawRows(path_);
   {

@@ -197,7 +197,8 @@ TEST_F(ProgressTest, CompletionOpensTheNextLevelOnlyFromTheHighestOpenOne) {
        {{"Unlock_ParkLevels", 1}, {"TotalScore", 50}}},
       // A hand-edited store at the top of the int range stays there rather than wrapping.
       {"counts and total already at the largest int",
-       With(park, {{"SelectParkLevel", 2147483647}, {"Unlock_ParkLevels", 2147483647},
+       With(park, {{"SelectParkLevel", 2147483647},
+                   {"Unlock_ParkLevels", 2147483647},
                    {"TotalScore", 2147483647}}),
        {{"UnlockModes", 2}}},
   };
@@ -375,12 +376,14 @@ TEST_F(ProgressTest, AWorldShowsOpenExactlyWhenItOpens) {
   const std::vector<Case> cases = {
       {"fresh install", {}, "100"},
       {"Park 20 open", {{"UnlockModes", 2}, {"Unlock_ParkLevels", 20}}, "110"},
-      {"everything", {{"UnlockModes", 3}, {"Unlock_ParkLevels", 21}, {"Unlock_SnowLevels", 20}},
+      {"everything",
+       {{"UnlockModes", 3}, {"Unlock_ParkLevels", 21}, {"Unlock_SnowLevels", 20}},
        "111"},
       // A count of worlds that nothing played backs opens no page, so it opens no world.
       {"UnlockModes 9, nothing played", {{"UnlockModes", 9}}, "100"},
-      {"UnlockModes 3, Park short of 20", {{"UnlockModes", 3}, {"Unlock_ParkLevels", 5},
-                                           {"Unlock_SnowLevels", 20}}, "101"},
+      {"UnlockModes 3, Park short of 20",
+       {{"UnlockModes", 3}, {"Unlock_ParkLevels", 5}, {"Unlock_SnowLevels", 20}},
+       "101"},
       {"Park 20 open but UnlockModes 1", {{"UnlockModes", 1}, {"Unlock_ParkLevels", 20}}, "100"},
       {"UnlockModes broken", {{"UnlockModes", -1}}, "100"},
   };
