@@ -55,6 +55,8 @@ class TemplateLibrary {
   explicit TemplateLibrary(World& world) : world_(world) {}
   /// The template's JSON, or nullptr with `error` set ("<file>: <problem>").
   const nlohmann::json* Get(std::string_view name, std::string& error);
+  /// Whether a build has read the template already.
+  bool Read(std::string_view name) const { return cache_.find(name) != cache_.end(); }
   void Clear() { cache_.clear(); }
 
  private:
