@@ -98,8 +98,6 @@ float Field(const json& dump, const std::string& path, const char* what) {
 
 class GadgetsRun : public ::testing::Test {
  protected:
-  static constexpr double kEnd = 30.1;
-
   static void SetUpTestSuite() {
     dir_ = new ScratchDir;
     assetsMissing_ = !apptest::ArtBuilt("bg_park.png");
@@ -108,8 +106,8 @@ class GadgetsRun : public ::testing::Test {
     d.Write("in.txt", ScriptWithDumps({6.45, 6.6, 9.8, 10.0, 20, 30}, d));
     run_ = apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", "Gadgets",
                                  "--input", (d / "in.txt").string(),  //
-                                 "--log", (d / "run.log").string(), "--seconds", "30.1",
-                                 "--prefs", (d / "progress.db").string()},
+                                 "--log", (d / "run.log").string(), "--seconds", "30.1", "--prefs",
+                                 (d / "progress.db").string()},
                                 d.path());
   }
   static void TearDownTestSuite() {
@@ -191,11 +189,11 @@ TEST_F(GadgetsRun, TheDroppedBallsSetOffEveryContactReactor) {
   EXPECT_GT(presses.front(), 10.0) << "by the balls dropped at 10 s";
   EXPECT_FALSE(TimesOf(log, "Colinsnowdoll").empty()) << "the doll dropped onto the rope";
 
-  struct Seen_ {
+  struct Check {
     double at;
     std::string path, what, expected, why;
   };
-  const std::vector<Seen_> checks = {
+  const std::vector<Check> checks = {
       {9.8, "Reactors/Gate", "active", "true", "the gate stands before the drop"},
       {20, "Reactors/Gate", "active", "false", "the switch block hid it"},
       {9.8, "Reactors/VanishingBlock/Block", "active", "true", "the block stands"},
@@ -210,7 +208,7 @@ TEST_F(GadgetsRun, TheDroppedBallsSetOffEveryContactReactor) {
        "each buzzer swapped the figures once: the kicker faces the board again"},
       {20, "Swings/Rope", "SpriteRenderer.sprite", "rope_3", "the rope played to its last frame"},
   };
-  for (const Seen_& c : checks) {
+  for (const Check& c : checks) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(Seen(Dump(c.at), c.path, c.what), c.expected) << c.path << " at " << c.at << " s";
   }
