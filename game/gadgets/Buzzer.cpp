@@ -43,12 +43,8 @@ void Buzzer::FlattenCollider() {
 }
 
 void Buzzer::SwitchPendulums(bool enabled) {
-  for (size_t i = 0; i < pendul.size(); ++i) {
-    engine::Object* arm = pendul[i].Get();
-    if (!arm) continue;
-    if (engine::Component* swing = arm->GetComponentByTypeName("PendulumHalf"))
-      swing->SetEnabled(enabled);
-  }
+  for (size_t i = 0; i < pendul.size(); ++i)
+    if (PendulumHalf* arm = pendul[i].Get()) arm->SetEnabled(enabled);
 }
 
 void Buzzer::ShowRevealedObjects() {

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Animator.h"
+#include "game/gadgets/PendulumHalf.h"
 
 namespace game {
 
@@ -22,8 +23,8 @@ class Buzzer : public engine::Component {
   engine::Handle<engine::Object> indicator;  // hidden on press
   std::vector<engine::Handle<engine::Object>> otherObjToActivate;
   std::vector<engine::Handle<engine::Animator>> Anim;
-  /// The pendulum arms; each named object's PendulumHalf is the component switched.
-  std::vector<engine::Handle<engine::Object>> pendul;
+  /// The pendulum arms switched on or off.
+  std::vector<engine::Handle<PendulumHalf>> pendul;
 
   /// Seconds from the press to the machinery and the new look.
   static constexpr double kPressDelay = 0.25;

@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "game/gadgets/BazzarHandler.h"
 #include "game/gadgets/BazzarHandlertoStopAnimatioon.h"
+#include "game/gadgets/PendulumHalf.h"
 #include "tests/game/level/LauncherRig.h"
 
 namespace {
@@ -19,20 +20,10 @@ using engine::Object;
 using engine::Vec2;
 using launchertest::LauncherTest;
 
-// A swing arm's switch, for the arms the buzzers start and stop, when no real one is registered.
-class SwingStandIn : public engine::Component {};
-
 enum class Kind { Start, Stop };
 
 class BuzzerTest : public LauncherTest {
  protected:
-  void SetUp() override {
-    kstest::RegisterOnce([](engine::TypeRegistry& types) {
-      if (!types.Find("PendulumHalf")) types.Register<SwingStandIn>("PendulumHalf");
-    });
-    LauncherTest::SetUp();
-  }
-
   // A buzzer at (6, 0) with its looks, indicator, one object to reveal, `animators` animators
   // (an unset entry after them) and one pendulum arm, each switched the other way from where
   // this kind of buzzer puts it.
@@ -64,9 +55,9 @@ class BuzzerTest : public LauncherTest {
     }
     buzzer->Anim.push_back(Handle<engine::Animator>());
     Object& arm = world().CreateObject("Arm");
-    swing = arm.AttachComponent(engine::TypeRegistry::Global().Create("PendulumHalf"));
+    swing = arm.AddComponent<game::PendulumHalf>();
     swing->SetEnabled(startsOn);
-    buzzer->pendul = {&arm, Handle<Object>()};
+    buzzer->pendul = {swing, Handle<game::PendulumHalf>()};
     buzzer->greenBtn = green;
     buzzer->orangeBtn = orange;
     buzzer->indicator = indicator;
@@ -99,7 +90,7 @@ class BuzzerTest : public LauncherTest {
   Object* orange = nullptr;
   Object* indicator = nullptr;
   Object* revealed = nullptr;
-  engine::Component* swing = nullptr;
+  game::PendulumHalf* swing = nullptr;
 };
 
 struct PressCase {

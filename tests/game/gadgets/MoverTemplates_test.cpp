@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/gadgets/AirBubbleLoader.h"
+#include "game/gadgets/GadgetTypes.h"
 #include "game/gadgets/MoverTypes.h"
 #include "tests/support/WorldTest.h"
 
@@ -35,6 +36,7 @@ class MoverTemplates : public kstest::WorldTest {
       engine::RegisterPhysicsTypes(types);
       engine::RegisterRenderTypes(types);
       game::RegisterMoverTypes(types);
+      game::RegisterGadgetTypes(types);  // the balloons burst by a reactor of their own
     });
   }
   /// Live copies of the template.
@@ -132,5 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FLOAT_EQ(copy.transform().rotation(), 0);
                      }}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(MoverTemplates, EveryBalloonRisesIntoTheSpikesAndBursts) {
+  // Nothing else ever removes a balloon, so this is the way out a balloon level relies on.
+  for (const char* name : {"BalloonS1", "BalloonS2", "BalloonS3", "BalloonS4"}) {
+    SCOPED_TRACE(name);
+    Object* spikes = world().Instantiate("Spikes", {0, 1.5f, 0});
+    ASSERT_NE(spikes, nullptr);
+    spikes->transform().SetRotation(180);  // points down, as over a play area
+    ASSERT_NE(world().Instantiate(name, {0, 0, 0}), nullptr);
+    Seconds(1);
+    EXPECT_EQ(Live(name), 1) << "still on its way up";
+    Seconds(5);
+    EXPECT_EQ(Live(name), 0) << "burst on the spikes";
+    world().Destroy(*spikes);
+    Frames(1);
+  }
+}
 
 }  // namespace
