@@ -34,7 +34,9 @@ class ScriptPlayer {
   using PointerSink = std::function<void(ScriptAction action, engine::Vec2 topLeft)>;
   void RoutePointerThrough(PointerSink sink) { pointerSink_ = std::move(sink); }
   /// Every event has been applied.
-  bool finished() const { return next_ >= events_.size() && nextAdded_ >= added_.size(); }
+  bool finished() const {
+    return !waiting_ && next_ >= events_.size() && nextAdded_ >= added_.size();
+  }
   /// Seconds since the run started at which the script's current stretch began: 0, or the start
   /// of the frame in which the last "wait ready" ended.
   double sectionStart() const { return base_; }

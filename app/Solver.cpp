@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -79,7 +80,7 @@ double EarliestRelease(bool turn) { return turn ? kEarliestTurnedRelease : kEarl
 std::string ThrowLines(const SolverMove& m, double waitAt) {
   const auto at = [](double t, const std::string& what) { return Number(t) + " " + what + "\n"; };
   const auto point = [](engine::Vec2 p) { return Number(p.x) + " " + Number(p.y); };
-  // The nudge goes against the pull's x, so it never counts as pulling the other way.
+  // The nudge goes the pull's way along x, so the finger never turns back on itself.
   const float nudge = m.drag.x > 0 ? kAimNudge : -kAimNudge;
   engine::Vec2 aim = m.press + engine::Vec2{m.turn ? -nudge : nudge, 0};
   std::string text = at(waitAt, "wait ready");
@@ -164,6 +165,7 @@ class LevelSim {
     const int64_t start = frame_;
     const engine::Object* launcher = ActiveLauncher(*world_);
     const std::optional<engine::Vec2> goal = GoalPosition(*world_);
+    const std::vector<float> poseBefore = Pose();
     std::string text = ThrowLines(m, 0);
     if (toNextThrow) text += Number(m.release + kNextWaitAfterRelease) + " wait ready\n";
     bool launched = false, resting = false;
@@ -203,29 +205,39 @@ class LevelSim {
     out.score = LevelScore();
     out.throwsLeft = ThrowsLeft(*world_).value_or(0);
     out.facesRight = LauncherFacesRight(*world_);
+    out.changed = Pose() != poseBefore;
     out.frames = frame_ - start;
     return out;
   }
 
   // Whether anything solid in the level moves or comes and goes by itself while nobody plays.
   bool SomethingMoves() {
-    const auto pose = [this] {
-      std::vector<float> values;
-      for (const auto& o : world_->objects()) {
-        const auto* collider = o->GetComponent<engine::Collider2D>();
-        if (!collider || collider->isTrigger) continue;
-        const engine::Vec3 p = o->transform().position();
-        values.insert(values.end(),
-                      {p.x, p.y, o->transform().rotation(), o->activeInHierarchy() ? 1.0f : 0.0f});
-      }
-      return values;
-    };
-    const std::vector<float> before = pose();
+    const std::vector<float> before = Pose();
     for (int i = 0; i < kMotionFrames; ++i) {
       world_->Frame(kDt);
       ++frame_;
-      if (pose() != before) return true;
+      if (Pose() != before) return true;
     }
+    return false;
+  }
+
+  // Where the level's solid things are and whether they are there at all; the ball and the
+  // player rigs left out.
+  std::vector<float> Pose() const {
+    std::vector<float> values;
+    for (const auto& o : world_->objects()) {
+      const auto* collider = o->GetComponent<engine::Collider2D>();
+      if (!collider || collider->isTrigger || o->destroyed() || PartOfAThrower(*o)) continue;
+      const engine::Vec3 p = o->transform().position();
+      values.insert(values.end(),
+                    {p.x, p.y, o->transform().rotation(), o->activeInHierarchy() ? 1.0f : 0.0f});
+    }
+    return values;
+  }
+
+  static bool PartOfAThrower(const engine::Object& o) {
+    for (const engine::Object* a = &o; a; a = a->transform().parent())
+      if (a->tag == "SoccerBall" || a->tag == "BallPoint") return true;
     return false;
   }
 
@@ -526,6 +538,8 @@ std::optional<Pick> MostForgiving(const Grid& g, const std::vector<ThrowOutcome>
   return best;
 }
 
+const char* ResultName(ThrowResult r);
+
 class Search {
  public:
   Search(WorkerPool& pool, const SolverOptions& options, LevelSolution& solution)
@@ -570,11 +584,15 @@ class Search {
     // so that a pass region is not tried three times over.
     int carried = 0;
     std::set<std::pair<int, int>> seen;
+    // The best few first throws are each followed up; later throws only by the best one.
+    const int carry = depth == 0 ? o_.carried : 1;
     for (size_t i : order) {
-      if (carried >= o_.carried) break;
+      if (carried >= carry) break;
       const ThrowOutcome& o = out[i];
       if (o.result != ThrowResult::Passed && o.result != ThrowResult::Missed) continue;
-      if (o.result == ThrowResult::Missed && o.throwsLeft <= 1) continue;
+      // A miss is worth a next throw only when it changed the level (broke, moved or switched
+      // something) and leaves a throw to use.
+      if (o.result == ThrowResult::Missed && (o.throwsLeft <= 1 || !o.changed)) continue;
       const std::pair<int, int> key{static_cast<int>(o.result),
                                     static_cast<int>(std::lround(o.closest * 2))};
       if (!seen.insert(key).second) continue;
@@ -659,6 +677,9 @@ void RegisterOnce() {
   registered = true;
 }
 
+}  // namespace
+
+namespace {
 const char* ResultName(ThrowResult r) {
   switch (r) {
     case ThrowResult::Won:

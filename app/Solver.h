@@ -43,6 +43,7 @@ struct ThrowOutcome {
   float closest = 1e9f;    // closest the ball came to the goal, world units
   double wonAt = 0;        // a win: seconds from the launcher taking input to the goal
   bool facesRight = true;  // the figure shown afterwards (for the next throw's gesture)
+  bool changed = false;    // something solid in the level moved, broke, came or went
   int64_t frames = 0;      // frames simulated for it
 };
 
@@ -51,7 +52,7 @@ struct SolverOptions {
   std::vector<std::filesystem::path> extraContentRoots;  // generated assets, fixture levels
   int workers = 0;                                       // 0: one per core but one
   float step = 2;                                        // coarse grid spacing, drag pixels
-  float minDx = -48, maxDx = 48, minDy = -12, maxDy = 48;
+  float minDx = -60, maxDx = 60, minDy = -12, maxDy = 60;
   int carried = 3;      // non-winning throws carried on to a next throw
   int extraThrows = 2;  // passes (free throws) a sequence may add beyond the level's throws
   uint64_t seed = 1;
