@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
@@ -29,6 +30,8 @@ int Main(int argc, char** argv) {
       return 0;
     case Command::Prefs:
       return RunPrefsCommand(options, std::cout, std::cerr);
+    case Command::Check:
+      return RunCheckCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout);
     case Command::Run:
       break;
   }

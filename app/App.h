@@ -1,6 +1,6 @@
 #pragma once
 // The kickshot command: plays the game in a window, runs headless for tests and tools, and reads
-// or edits the saved progress (`kickshot prefs ...`).
+// or edits the saved progress (`kickshot prefs ...`) and checks the content (`kickshot check`).
 namespace app {
 
 /// The whole program; returns the process exit code.

@@ -13,8 +13,8 @@
 namespace app {
 namespace {
 
-// Where an option makes sense: a game run, `kickshot prefs`, or both.
-enum Scope { kRun = 1, kPrefs = 2, kBoth = 3 };
+// Where an option makes sense: a game run, `kickshot prefs`, `kickshot check`.
+enum Scope { kRun = 1, kPrefs = 2, kBoth = 3, kCheck = 4, kRunAndCheck = 5 };
 
 // Sets a field from the option's values; returns a problem text, empty when all is well.
 using Apply = std::function<std::string(CommandLine&, const std::vector<std::string>&)>;
@@ -120,7 +120,8 @@ const std::vector<Option>& Options() {
          if (ParseWhole(v[0], c.seed)) return std::string();
          return Quoted(v[0]) + " is not a whole number from 0 up";
        }},
-      {"--content", "DIR", kRun, "the content folder (default: ./content, else the repository's)",
+      {"--content", "DIR", kRunAndCheck,
+       "the content folder (default: ./content, else the repository's)",
        [](CommandLine& c, V v) {
          c.contentDir = v[0];
          return std::string();
@@ -190,6 +191,10 @@ std::string ParsePrefsWords(const std::vector<std::string>& words, CommandLine& 
 // Checks that only belong together once every argument is read.
 std::string CheckCombination(CommandLine& c, const std::vector<const Option*>& given) {
   for (const Option* o : given) {
+    if (c.command == Command::Check) {
+      if (!(o->scope & kCheck)) return std::string(o->name) + " does not apply to 'kickshot check'";
+      continue;
+    }
     if (c.command == Command::Prefs && !(o->scope & kPrefs))
       return std::string(o->name) + " does not apply to 'kickshot prefs'";
     if (c.command != Command::Prefs && !(o->scope & kRun))
@@ -243,6 +248,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     c.command = Command::Prefs;
     words.erase(words.begin());
     if (std::string problem = ParsePrefsWords(words, c); !problem.empty()) return Fail(problem);
+  } else if (!words.empty() && words[0] == "check") {
+    c.command = Command::Check;
+    if (words.size() > 1) return Fail("check takes no arguments, only --content DIR");
   } else if (!words.empty()) {
     return Fail("unexpected argument " + Quoted(words[0]));
   }
@@ -257,6 +265,11 @@ std::string UsageText() {
          "       kickshot prefs get KEY                       show one saved value\n"
          "       kickshot prefs set KEY VALUE [--string]      store a number, or text\n"
          "       kickshot prefs reset --yes                   delete every saved value\n"
+         "       kickshot check [--content DIR]               check every scene of the build "
+         "list,\n"
+         "                                                    the templates and resources they "
+         "name\n"
+         "                                                    (exit status 1 on any problem)\n"
          "       kickshot --help | --version\n\noptions:\n";
   for (const Option& o : Options()) {
     std::string left =

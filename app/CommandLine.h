@@ -11,7 +11,7 @@
 
 namespace app {
 
-enum class Command { Run, Help, Version, Prefs };
+enum class Command { Run, Help, Version, Prefs, Check };
 enum class PrefsAction { List, Get, Set, Reset };
 
 /// `--screenshot-at SECONDS PATH`.

@@ -1,6 +1,5 @@
 #include "app/PrefsCommand.h"
 
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/prefs/Prefs.h"
@@ -10,14 +9,27 @@ namespace {
 
 // Text is shown quoted so that "7" stored as text never reads like the number 7.
 std::string Shown(const engine::Prefs::Entry& e) {
-  return e.isString ? nlohmann::json(e.stringValue).dump() : std::to_string(e.intValue);
+  return e.isString ? engine::Prefs::Quoted(e.stringValue) : std::to_string(e.intValue);
+}
+
+// A key is shown bare while it reads unmistakably as one key; one with a line break, a quote, a
+// control byte, " = " or spaces at its ends is quoted and escaped, so that no key can pass for a
+// row of its own or for another key.
+std::string ShownKey(const std::string& key) {
+  bool plain = !key.empty() && key.front() != ' ' && key.back() != ' ' &&
+               key.find(" = ") == std::string::npos;
+  for (const char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') plain = false;
+  }
+  return plain ? key : engine::Prefs::Quoted(key);
 }
 
 int List(engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
   std::vector<engine::Prefs::Entry> entries = prefs.List();
   if (entries.empty())
     err << "kickshot prefs: no saved values in " << prefs.path().string() << "\n";
-  for (const engine::Prefs::Entry& e : entries) out << e.key << " = " << Shown(e) << "\n";
+  for (const engine::Prefs::Entry& e : entries) out << ShownKey(e.key) << " = " << Shown(e) << "\n";
   return 0;
 }
 

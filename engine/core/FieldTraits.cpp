@@ -1,5 +1,8 @@
 #include "engine/core/FieldTraits.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <typeindex>
 
 #include "engine/core/TypeRegistry.h"
@@ -7,12 +10,22 @@
 namespace engine {
 namespace {
 
-// Reads 'count' numbers of a list whose length lies in [minCount, maxCount] into out[0..].
-bool ReadNumbers(const nlohmann::json& j, size_t minCount, size_t maxCount, float* out) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+// Reads a list of numbers whose length lies in [minCount, maxCount] into out[0..]; `shape` is
+// the refusal for a list of the wrong form.
+bool ReadNumbers(const nlohmann::json& j, size_t minCount, size_t maxCount, float* out,
+                 FieldReader& r, const char* shape) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return r.Fail(shape);
   for (const auto& v : j)
-    if (!v.is_number()) return false;
-  for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    if (!v.is_number()) return r.Fail(shape);
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!FitsFloat(j[i])) {
+      r.Push(std::to_string(i));
+      r.Fail(OutOfRangeProblem(j[i], false));
+      r.Pop();
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
   return true;
 }
 
@@ -38,9 +51,31 @@ bool ParseHexColor(const std::string& text, Color& out) {
 
 }  // namespace
 
+bool FitsInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  }
+  return false;
+}
+
+bool FitsFloat(const nlohmann::json& j) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  return std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<float>::max());
+}
+
+std::string OutOfRangeProblem(const nlohmann::json& j, bool whole) {
+  return "the number " + j.dump() + " is out of range (" +
+         (whole ? "whole numbers go from -2147483648 to 2147483647"
+                : "numbers go up to 3.4e38 either way") +
+         ")";
+}
+
 bool FieldTraits<Vec2>::Read(const nlohmann::json& j, Vec2& out, FieldReader& r) {
   float v[2];
-  if (!ReadNumbers(j, 2, 2, v)) return r.Fail("expected [x, y]");
+  if (!ReadNumbers(j, 2, 2, v, r, "expected [x, y]")) return false;
   out = {v[0], v[1]};
   return true;
 }
@@ -48,7 +83,7 @@ bool FieldTraits<Vec2>::Read(const nlohmann::json& j, Vec2& out, FieldReader& r)
 bool FieldTraits<Vec3>::Read(const nlohmann::json& j, Vec3& out, FieldReader& r) {
   // A 2D list keeps the z it had: depth for positions, 1 for scales.
   float v[3] = {out.x, out.y, out.z};
-  if (!ReadNumbers(j, 2, 3, v)) return r.Fail("expected [x, y] or [x, y, z]");
+  if (!ReadNumbers(j, 2, 3, v, r, "expected [x, y] or [x, y, z]")) return false;
   out = {v[0], v[1], v[2]};
   return true;
 }
@@ -60,7 +95,7 @@ bool FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, FieldReader& 
     return true;
   }
   float c[4] = {1, 1, 1, 1};
-  if (!ReadNumbers(j, 3, 4, c)) return r.Fail("expected [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+  if (!ReadNumbers(j, 3, 4, c, r, "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"")) return false;
   for (float channel : c)
     if (channel < 0 || channel > 1) return r.Fail("colour channels go from 0 to 1");
   out = {c[0], c[1], c[2], c[3]};

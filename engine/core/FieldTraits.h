@@ -56,10 +56,18 @@ template <> struct FieldTraits<bool> {
   static nlohmann::json Write(bool v) { return v; }
 };
 
+/// True for a JSON number an int, or a float, holds as written. Every number read from data goes
+/// through these: an out-of-range value would otherwise wrap round or turn infinite silently.
+bool FitsInt(const nlohmann::json& j);
+bool FitsFloat(const nlohmann::json& j);
+/// The refusal of a number a field cannot hold.
+std::string OutOfRangeProblem(const nlohmann::json& j, bool whole);
+
 template <> struct FieldTraits<int> {
   static const char* TypeName() { return "int"; }
   static bool Read(const nlohmann::json& j, int& out, FieldReader& r) {
     if (!j.is_number_integer()) return r.Fail("expected a whole number");
+    if (!FitsInt(j)) return r.Fail(OutOfRangeProblem(j, true));
     out = j.get<int>();
     return true;
   }
@@ -71,6 +79,9 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static const char* TypeName() { return "number"; }
   static bool Read(const nlohmann::json& j, F& out, FieldReader& r) {
     if (!j.is_number()) return r.Fail("expected a number");
+    // Floats are what the world runs on (Box2D aborts on an infinite position), whatever the
+    // field's own width.
+    if (!FitsFloat(j)) return r.Fail(OutOfRangeProblem(j, false));
     out = j.get<F>();
     return true;
   }

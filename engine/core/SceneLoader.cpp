@@ -33,8 +33,7 @@ std::string PointerToken(std::string key) {
 }
 
 // nlohmann's text, less its "[json.exception...] parse error at line l, column c: " prefix.
-std::string SyntaxProblem(const json::parse_error& e) {
-  std::string text = e.what();
+std::string SyntaxProblem(const std::string& text) {
   const size_t column = text.find("column ");
   const size_t colon = column == std::string::npos ? column : text.find(": ", column);
   return colon == std::string::npos ? text : text.substr(colon + 2);
@@ -48,6 +47,112 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// Far deeper than any scene needs (an object nested in a child list costs two levels); it keeps
+// a hostile file from making the value trees that later code walks by recursion.
+constexpr size_t kMaxJsonDepth = 512;
+
+// Builds the value tree itself, so that it knows where in the file each value goes: a number
+// beyond double range, a key written twice in one object and a file nested too deeply are then
+// refused with the JSON path like any other mistake, instead of escaping as a library exception
+// or being decided silently by the last copy of the key.
+class TreeBuilder {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  explicit TreeBuilder(json& root) : root_(root) {}
+
+  bool null() { return Value(nullptr); }
+  bool boolean(bool v) { return Value(v); }
+  bool number_integer(number_integer_t v) { return Value(v); }
+  bool number_unsigned(number_unsigned_t v) { return Value(v); }
+  bool number_float(number_float_t v, const string_t&) { return Value(v); }
+  bool string(string_t& v) { return Value(std::move(v)); }
+  bool binary(binary_t& v) { return Value(json::binary(std::move(v))); }
+  bool start_object(size_t) { return Open(json::object(), false); }
+  bool start_array(size_t) { return Open(json::array(), true); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(string_t& k) {
+    Frame& frame = frames_.back();
+    frame.key = k;
+    if (frame.value->contains(k)) return Refuse("the key " + Quoted(k) + " is written twice");
+    return true;
+  }
+  bool parse_error(size_t byte, const std::string& token, const json::exception& e) {
+    // 406: a number the library cannot hold (beyond double range).
+    if (e.id == 406) return Refuse("the number " + token + " is out of range");
+    syntaxByte_ = byte;
+    syntax_ = SyntaxProblem(e.what());
+    return false;
+  }
+
+  /// "<JSON path>: <problem>" of a refused value, or empty.
+  const std::string& refusal() const { return refusal_; }
+  /// A syntax error: where (a byte from 1) and what; empty when there was none.
+  const std::string& syntax() const { return syntax_; }
+  size_t syntaxByte() const { return syntaxByte_; }
+
+ private:
+  struct Frame {
+    json* value;
+    bool array;
+    std::string key;  // the key being read, in an object
+  };
+
+  // Where the next value goes, as a JSON pointer.
+  std::string Path() const {
+    std::string path;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      // An outer list already holds the value being read; the innermost one gets it next.
+      const size_t index = f.value->size() - (i + 1 < frames_.size() ? 1 : 0);
+      path += "/" + (f.array ? std::to_string(index) : PointerToken(f.key));
+    }
+    return path;
+  }
+  bool Refuse(std::string problem) {
+    const std::string path = Path();
+    refusal_ = (path.empty() ? problem : path + ": " + problem);
+    return false;
+  }
+  bool Value(json v) {
+    Add(std::move(v));
+    return true;
+  }
+  json* Add(json v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& f = frames_.back();
+    if (f.array) {
+      f.value->push_back(std::move(v));
+      return &f.value->back();
+    }
+    return &((*f.value)[f.key] = std::move(v));
+  }
+  bool Open(json container, bool array) {
+    if (frames_.size() >= kMaxJsonDepth) return Refuse("the file nests too deeply");
+    json* at = Add(std::move(container));
+    frames_.push_back({at, array, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<Frame> frames_;
+  std::string refusal_;
+  std::string syntax_;
+  size_t syntaxByte_ = 0;
+};
 
 // Where the references of one file are resolved from: a scene's roots, or one template copy's
 // root (whose children are the first step of a path, "" being the root itself).
@@ -97,6 +202,7 @@ class Builder : public FieldReader {
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  void RecordPlacesInto(BuildPlaces* places) { places_ = places; }
 
   /// Builds {"objects": [...]}; the roots are kept in the scene scope.
   bool BuildScene(const json& scene);
@@ -150,6 +256,7 @@ class Builder : public FieldReader {
   std::optional<FieldKey> field_;
   std::string error_;
   int depth_ = 0;
+  BuildPlaces* places_ = nullptr;
 };
 
 bool Builder::BuildScene(const json& scene) {
@@ -205,8 +312,16 @@ Object* Builder::BuildTemplateCopy(const std::string& name, Object* parent) {
   if (!Content::IsValidName(name)) return Refuse("bad template name " + Quoted(name));
   auto file = content().Find("templates", name, {".json"});
   if (!file) return Refuse("no template named " + Quoted(name));
-  if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
-    return Refuse("template " + Quoted(name) + " places itself");
+  if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+    // Said from the file that closes the loop, with the whole chain, so the place to mend it
+    // is plain even when the loop runs through several templates.
+    if (templateStack_.back() == name) return Refuse("template " + Quoted(name) + " places itself");
+    std::string chain;
+    auto from = std::find(templateStack_.begin(), templateStack_.end(), name);
+    for (auto it = from; it != templateStack_.end(); ++it) chain += *it + " > ";
+    return Refuse("template " + Quoted(templateStack_.back()) +
+                  " closes a loop of templates: " + chain + name);
+  }
   std::string problem;
   const json* source = world_.templates().Get(name, problem);
   if (!source) {
@@ -315,6 +430,7 @@ bool Builder::ApplyComponent(Object& o, const json& entry, bool merge) {
   Component* c = merge ? MergeTarget(o, *type, entry, found) : nullptr;
   if (!found) return false;
   if (!c) c = o.AttachComponent(TypeRegistry::Global().Create(type->name));
+  if (places_) places_->components[c] = Where();
   for (const auto& [key, value] : entry.items()) {
     if (key == "type" || (merge && key == "index") || IsComment(key)) continue;
     if (key == "enabled") {
@@ -355,6 +471,7 @@ bool Builder::ApplyField(Component& c, const FieldInfo& field, const json& value
   for (size_t index : pending_[key]) deferred_[index].settled = true;
   pending_[key].clear();
   field_ = key;
+  if (places_) places_->fields[{&c, field.name}] = Where() + "/" + PointerToken(field.name);
   const bool read = At(field.name, [&] { return field.read(c, value, *this); });
   field_.reset();
   return read && ok();
@@ -407,19 +524,39 @@ bool SceneLoader::ParseFile(const std::filesystem::path& file, json& out, std::s
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string text = buffer.str();
-  try {
-    out = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = file.string() + ": " + LineAndColumn(text, e.byte) + ": " + SyntaxProblem(e);
+  json parsed;
+  TreeBuilder tree(parsed);
+  if (!json::sax_parse(text, &tree)) {
+    error = file.string() + ": " +
+            (tree.refusal().empty() ? LineAndColumn(text, tree.syntaxByte()) + ": " + tree.syntax()
+                                    : tree.refusal());
     return false;
   }
+  out = std::move(parsed);
   return true;
 }
+
+namespace {
+
+// A field reader that trips over a value it did not expect (a library exception) refuses the
+// file at the place it was reading, like any other mistake, instead of ending the game.
+template <class F>
+bool Guarded(Builder& builder, F&& build) {
+  try {
+    return build();
+  } catch (const std::exception& e) {
+    builder.Fail(std::string("cannot be read: ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace
 
 BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLabel) {
   Builder builder(world_, fileLabel);
   BuildResult result;
-  if (builder.BuildScene(scene)) {
+  if (recordPlaces_) builder.RecordPlacesInto(&result.places);
+  if (Guarded(builder, [&] { return builder.BuildScene(scene); })) {
     result.roots = builder.sceneRoots();
   } else {
     builder.DiscardAll();
@@ -432,7 +569,9 @@ BuildResult SceneLoader::BuildTemplate(std::string_view templateName) {
   const std::string name(templateName);
   Builder builder(world_, "Instantiate");
   BuildResult result;
-  Object* root = builder.BuildTemplateCopy(name, nullptr);
+  if (recordPlaces_) builder.RecordPlacesInto(&result.places);
+  Object* root = nullptr;
+  Guarded(builder, [&] { return (root = builder.BuildTemplateCopy(name, nullptr)) != nullptr; });
   if (root && builder.ok()) {
     root->name = name + "(Clone)";
     result.roots.push_back(root);

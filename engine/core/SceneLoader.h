@@ -32,11 +32,20 @@ namespace engine {
 
 class World;
 class Object;
+class Component;
+
+/// Where in the files each component and field of a build was last written, as
+/// "<file>: <JSON path>", for tools that report on built objects (`kickshot check`).
+struct BuildPlaces {
+  std::map<const Component*, std::string> components;
+  std::map<std::pair<const Component*, std::string>, std::string, std::less<>> fields;
+};
 
 /// The outcome of building a file: the roots made, or the first problem found.
 struct BuildResult {
   std::vector<Object*> roots;
-  std::string error;  // "<file>: <JSON path>: <problem>", empty on success
+  std::string error;   // "<file>: <JSON path>: <problem>", empty on success
+  BuildPlaces places;  // filled only when the loader records places
   bool ok() const { return error.empty(); }
 };
 
@@ -46,6 +55,8 @@ class TemplateLibrary {
   explicit TemplateLibrary(World& world) : world_(world) {}
   /// The template's JSON, or nullptr with `error` set ("<file>: <problem>").
   const nlohmann::json* Get(std::string_view name, std::string& error);
+  /// Whether a build has read the template already.
+  bool Read(std::string_view name) const { return cache_.find(name) != cache_.end(); }
   void Clear() { cache_.clear(); }
 
  private:
@@ -57,7 +68,9 @@ class SceneLoader {
  public:
   explicit SceneLoader(World& world) : world_(world) {}
 
-  /// Parses a JSON file; a syntax error names the file, line and column.
+  /// Parses a JSON file; a syntax error names the file, line and column. A number beyond double
+  /// range, a key written twice in one object and nesting deeper than any scene needs are refused
+  /// with the file and the JSON path.
   static bool ParseFile(const std::filesystem::path& file, nlohmann::json& out,
                         std::string& error);
 
@@ -66,9 +79,12 @@ class SceneLoader {
   BuildResult BuildScene(const nlohmann::json& scene, const std::string& fileLabel);
   /// Builds one copy of a template as a root named "<name>(Clone)"; no hooks run.
   BuildResult BuildTemplate(std::string_view templateName);
+  /// Makes later builds fill BuildResult::places (a cost only tools pay).
+  void RecordPlaces(bool on) { recordPlaces_ = on; }
 
  private:
   World& world_;
+  bool recordPlaces_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -68,6 +69,29 @@ std::vector<std::string> TypeRegistry::Names() const {
   return names;
 }
 
+NameMark& TypeRegistry::MarkOf(std::string_view type, std::string_view field) {
+  const TypeInfo* info = Find(type);
+  if (!info) throw std::logic_error("marking a field of unregistered type " + std::string(type));
+  const FieldInfo* f = info->FindField(field);
+  if (!f) throw std::logic_error(std::string(type) + " has no field " + std::string(field));
+  return *f->names;
+}
+
+void TypeRegistry::MarkTemplateName(std::string_view type, std::string_view field) {
+  NameMark& mark = MarkOf(type, field);
+  mark.kind = NameMark::Kind::Template;
+  mark.resourceKind = "template";
+  mark.check = nullptr;
+}
+
+void TypeRegistry::MarkTemplatesInCode(std::string_view type, std::vector<std::string> templates) {
+  auto it = byName_.find(std::string(type));
+  if (it == byName_.end())
+    throw std::logic_error("marking templates of unregistered type " + std::string(type));
+  std::vector<std::string>& list = it->second->templatesInCode;
+  list.insert(list.end(), templates.begin(), templates.end());
+}
+
 // --- bindings ----------------------------------------------------------------------------------
 
 namespace {
@@ -103,8 +127,9 @@ bool ReadBindingKeys(const nlohmann::json& j, Binding& out, FieldReader& r) {
       ok = value.is_string() ? (out.operation = value.get<std::string>(), true)
                              : r.Fail("expected an operation name");
     } else if (key == "argument") {
-      ok = value.is_number_integer() ? (out.argument = value.get<int>(), true)
-                                     : r.Fail("expected a whole number");
+      ok = !value.is_number_integer() ? r.Fail("expected a whole number")
+           : !FitsInt(value)          ? r.Fail(OutOfRangeProblem(value, true))
+                                      : (out.argument = value.get<int>(), true);
     } else if (key.rfind("//", 0) != 0) {
       ok = r.Fail("unknown binding key " + Quoted(key));
     }

@@ -25,6 +25,17 @@
 
 namespace engine {
 
+/// What the text of a string field names, for the tools that follow names without playing
+/// (`kickshot check`): plain text, a template of content/templates, or a resource that a field
+/// type reads from its name (a sprite, a clip...).
+struct NameMark {
+  enum class Kind { Text, Template, Resource };
+  Kind kind = Kind::Text;
+  std::string resourceKind;  // the resource's field type name ("audio clip"), for messages
+  /// Reads the name as that resource's field would; false after r.Fail(...).
+  std::function<bool(const nlohmann::json& name, FieldReader& r)> check;
+};
+
 struct FieldInfo {
   std::string name;
   std::string typeName;  // "int", "float", "object", "list of int", ...
@@ -32,6 +43,9 @@ struct FieldInfo {
   std::function<bool(Component&, const nlohmann::json&, FieldReader&)> read;
   /// The field's current value as JSON (object references as paths).
   std::function<nlohmann::json(const Component&)> write;
+  /// Shared with the copies a derived type takes over, so a mark reaches them whenever it is
+  /// made.
+  std::shared_ptr<NameMark> names = std::make_shared<NameMark>();
 };
 
 struct OperationInfo {
@@ -49,6 +63,8 @@ struct TypeInfo {
   bool hasUpdate = true;
   std::vector<FieldInfo> fields;       // own and inherited
   std::vector<OperationInfo> operations;
+  /// Templates the type's code copies by names written in the code itself, not in data.
+  std::vector<std::string> templatesInCode;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view op) const;
@@ -128,7 +144,26 @@ class TypeRegistry {
   std::unique_ptr<Component> Create(std::string_view name) const;
   std::vector<std::string> Names() const;
 
+  // Marks for the tools that follow names (see NameMark), each one line after the type's
+  // registration. Marking a type or field that is not registered throws std::logic_error, so a
+  // renamed field cannot lose its mark without a word.
+  /// The string field `field` of `type` holds a template name.
+  void MarkTemplateName(std::string_view type, std::string_view field);
+  /// The string field holds the name of a resource that field type R reads from a name.
+  template <class R> void MarkResourceName(std::string_view type, std::string_view field) {
+    NameMark& mark = MarkOf(type, field);
+    mark.kind = NameMark::Kind::Resource;
+    mark.resourceKind = FieldTraits<R>::TypeName();
+    mark.check = [](const nlohmann::json& name, FieldReader& r) {
+      R resource{};
+      return FieldTraits<R>::Read(name, resource, r);
+    };
+  }
+  /// The type's code copies these templates by names written in the code.
+  void MarkTemplatesInCode(std::string_view type, std::vector<std::string> templates);
+
  private:
+  NameMark& MarkOf(std::string_view type, std::string_view field);
   const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
@@ -144,6 +179,8 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
     info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
     info_.operations.insert(info_.operations.end(), base->operations.begin(),
                             base->operations.end());
+    info_.templatesInCode.insert(info_.templatesInCode.end(), base->templatesInCode.begin(),
+                                 base->templatesInCode.end());
   }
   return *this;
 }

@@ -115,7 +115,7 @@ b2Body* Collider2D::TargetBody(Rigidbody2D* rb) {
   if (!ownBody_)
     ownBody_.Create(system()->box2d(), object(), b2BodyDef{});
   else
-    ownBody_.PushIfMoved();
+    ownBody_.PushIfMoved(system()->drivePlan());
   return ownBody_.body();
 }
 

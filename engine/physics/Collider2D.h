@@ -78,6 +78,8 @@ class Collider2D : public Component {
   void ForgetFixture(b2Fixture* fixture);
   /// The world went away: drop fixtures and bodies without touching them.
   void ForgetBodies();
+  /// The static body of a collider without a Rigidbody2D (empty otherwise).
+  BodyLink& ownBody() { return ownBody_; }
 
   void Awake() override;
   void OnEnable() override;

@@ -107,21 +107,35 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 
 void PhysicsSystem::FixedUpdate(World& world) {
   accumulator_ += world.time().deltaTime();
+  // Counted first: what code moved this frame is swept over all of the frame's steps.
   int steps = 0;
-  while (accumulator_ >= kFixedStep - kStepSlack && steps < kMaxStepsPerFrame) {
-    accumulator_ -= kFixedStep;
-    Step();
+  for (double left = accumulator_; left >= kFixedStep - kStepSlack && steps < kMaxStepsPerFrame;
+       left -= kFixedStep)
     ++steps;
+  for (int i = 0; i < steps; ++i) {
+    accumulator_ -= kFixedStep;
+    Step(steps - i);
   }
   if (accumulator_ > kFixedStep) accumulator_ = 0;  // a stall: do not try to catch up
+  if (steps > 0) SettleDrives();
 }
 
-void PhysicsSystem::Step() {
+void PhysicsSystem::Step(int stepsLeft) {
+  const DrivePlan plan{stepsLeft, static_cast<float>(kFixedStep * stepsLeft), stepCount_,
+                       stepCount_ + static_cast<uint64_t>(stepsLeft)};
+  drivePlan_ = &plan;
   Sync();
+  drivePlan_ = nullptr;
   world_->Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
   ++stepCount_;
   PullPoses();
   contacts_.Deliver();
+}
+
+void PhysicsSystem::SettleDrives() {
+  // Between frames a kinematic body reads back the velocity code gave it, not the sweep's.
+  for (Rigidbody2D* rb : bodies_) rb->link().SettleDrive(stepCount_);
+  for (Collider2D* c : colliders_) c->ownBody().SettleDrive(stepCount_);
 }
 
 void PhysicsSystem::Sync() {

@@ -1,7 +1,8 @@
 #pragma once
 // The 2D physics of one world: a Box2D world stepped at a fixed 1/60 s of scaled game time.
 //
-// Each step: the transforms that code moved are pushed to their bodies, Box2D steps, the poses
+// Each step: the transforms that code moved are pushed to their bodies (kinematic ones by the
+// velocity that sweeps them there over the frame's steps, see BodyLink), Box2D steps, the poses
 // of moving bodies are pulled back into their objects, and then the contacts and trigger entries
 // that began during the step are delivered to the components of both objects. Delivery happens
 // outside Box2D's callbacks, so handlers may create, destroy, activate, deactivate and reparent
@@ -17,6 +18,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/physics/BodyLink.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/ContactBuffer.h"
 #include "engine/physics/LayerMask.h"
@@ -88,8 +90,11 @@ class PhysicsSystem : public System, public Trackable {
                                       int layerMask = kAllLayers);
 
   /// Brings bodies, fixtures and joints in line with their components and transforms now
-  /// (done before every step and every query).
+  /// (done before every step and every query). A kinematic body's short move by code is left
+  /// for the next step, which sweeps it there.
   void Sync();
+  /// While a step's sync runs, how code's moves of kinematic bodies are spread; else nullptr.
+  const DrivePlan* drivePlan() const { return drivePlan_; }
   /// Fixed steps run so far.
   uint64_t stepCount() const { return stepCount_; }
   /// The Box2D world, for engine modules that add joints of their own (never during a step).
@@ -112,8 +117,10 @@ class PhysicsSystem : public System, public Trackable {
 
  private:
   class Goodbyes;
-  void Step();
+  void Step(int stepsLeft);
   void PullPoses();
+  // Hands kinematic bodies whose drive is over their own velocity back.
+  void SettleDrives();
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Goodbyes> goodbyes_;
@@ -125,6 +132,7 @@ class PhysicsSystem : public System, public Trackable {
   std::vector<SpringJoint2D*> joints_;
   std::unordered_map<const Object*, Rigidbody2D*> bodyByObject_;
   std::vector<std::pair<int, Rigidbody2D*>> nested_;  // scratch for PullPoses
+  const DrivePlan* drivePlan_ = nullptr;
   double accumulator_ = 0;
   uint64_t stepCount_ = 0;
 };

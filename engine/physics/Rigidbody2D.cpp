@@ -130,7 +130,8 @@ void Rigidbody2D::Sync() {
   if (!body()) return;
   ApplySettings();
   link_.SetEnabled(ShouldSimulate());
-  link_.PushIfMoved();
+  PhysicsSystem* physics = system();
+  link_.PushIfMoved(physics ? physics->drivePlan() : nullptr);
 }
 
 void Rigidbody2D::ApplySettings() {

@@ -123,12 +123,27 @@ bool Prefs::Impl::OpenDatabase(std::vector<Entry>& rows) {
                keptAside->string() + " and started a fresh store");
     result = database.Open(path, rows);
   }
-  if (result.status != PrefsDatabase::Status::Ok) {
-    Log::Error("Prefs: cannot use " + path.string() + " (" + result.reason +
-               "); progress of this run is kept in memory only");
-    return false;
+  if (!result.unreadable.empty()) {
+    std::string keys;
+    for (const std::string& key : result.unreadable)
+      keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    Log::Warning("Prefs: " + path.string() + " holds " + std::to_string(result.unreadable.size()) +
+                 " value" + (result.unreadable.size() == 1 ? "" : "s") +
+                 " this build cannot read (" + keys +
+                 "); they are left as they are in the file and read as absent");
   }
-  return true;
+  switch (result.status) {
+    case PrefsDatabase::Status::Ok:
+      return true;
+    case PrefsDatabase::Status::ReadOnly:
+      Log::Warning("Prefs: " + path.string() + " cannot be written (" + result.reason +
+                   "); its saved progress is read, but progress of this run will not be kept");
+      return false;
+    default:
+      Log::Error("Prefs: cannot use " + path.string() + " (" + result.reason +
+                 "); progress of this run is kept in memory only");
+      return false;
+  }
 }
 
 bool Prefs::Impl::Write(Entry entry) {
@@ -139,11 +154,46 @@ bool Prefs::Impl::Write(Entry entry) {
   if (!durable) return false;
   std::string error;
   if (database.Put(stored, error)) return true;
-  Log::Error("Prefs: could not save \"" + stored.key + "\" to " + path.string() + ": " + error);
+  Log::Error("Prefs: could not save " + Quoted(stored.key) + " to " + path.string() + ": " + error);
   return false;
 }
 
 Prefs* Prefs::Instance() { return gInstance; }
+
+std::string Prefs::Quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        // Bytes from 0x80 up stay as they are: UTF-8 spells every letter beyond ASCII with them.
+        if (byte < 0x20 || byte == 0x7f) {
+          out += "\\x";
+          out += kHex[byte >> 4];
+          out += kHex[byte & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
 
 void Prefs::SetInstance(Prefs* prefs) { gInstance = prefs; }
 
@@ -201,6 +251,12 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
   entry.isString = true;
   entry.stringValue = std::string(value);
   return impl_->Write(std::move(entry));
+}
+
+std::optional<Prefs::Entry> Prefs::Lookup(std::string_view key) const {
+  const Entry* entry = impl_->Find(key);
+  if (entry == nullptr) return std::nullopt;
+  return *entry;
 }
 
 std::vector<Prefs::Entry> Prefs::List() const {

@@ -3,8 +3,13 @@
 // Reads come from memory (cheap enough for every frame); every write is durable when the call
 // returns (WAL journal, synchronous FULL), so a kill or a power cut right after it loses nothing.
 //
-// A file that is not a database, is damaged, or holds a schema we do not know is never wiped: it
-// is renamed aside ("<name>.damaged-<timestamp>"), an error is logged, and the store starts empty.
+// A file that is not a database, is damaged, or holds a schema we never wrote is never wiped: it is
+// renamed aside ("<name>.damaged-<timestamp>"), an error is logged, and the store starts empty.
+// Anything short of that keeps what can be read: rows this build cannot read stay untouched in
+// the file (a warning names them); a newer build's store, a read-only file or folder, or a file
+// another process holds is read and never written, and this run's progress stays in memory. Open
+// errors that say nothing about the content (a full disk, a lock, no permission) never move the
+// file.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,8 +31,8 @@ class Prefs {
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
-  /// False when the database could not be opened or created at all (the store then works in
-  /// memory only and says so in the log).
+  /// False when the database cannot be written (the store then works in memory only, with what
+  /// it could read, and says so in the log).
   bool durable() const;
   /// Where a damaged file was moved, when that happened on open.
   const std::optional<std::filesystem::path>& keptAside() const;
@@ -51,6 +56,12 @@ class Prefs {
     int intValue = 0;
     std::string stringValue;
   };
+  /// `text` in double quotes with quotes, backslashes and control bytes escaped ("\n", "\x01"),
+  /// so that a key or a value shown on one line can never pass for two.
+  static std::string Quoted(std::string_view text);
+
+  /// The stored value of `key` with its type; empty when absent.
+  std::optional<Entry> Lookup(std::string_view key) const;
   /// Every key, sorted.
   std::vector<Entry> List() const;
   /// Deletes every key (only `kickshot prefs reset --yes` does this; the game never does).

@@ -18,21 +18,32 @@ class PrefsDatabase {
  public:
   enum class Status {
     Ok,
-    Damaged,      // not a database, corrupt, or a schema we did not write: keep it aside
-    Unavailable,  // cannot be opened, created or written (permissions, locks): leave it alone
+    // Its values were read, but the file must or can not be written: a newer build's schema, a
+    // read-only file or folder, a lock that never came free. The database is closed again.
+    ReadOnly,
+    Damaged,      // not a database, corrupt, or a schema we never wrote: keep it aside
+    Unavailable,  // cannot be opened or read at all (permissions, locks, a full disk): leave it
   };
   struct OpenResult {
     Status status = Status::Ok;
     std::string reason;
+    /// Keys of rows that could not be read (an unknown kind, a value of the wrong type). They
+    /// stay in the file as they are; the game sees those keys as absent.
+    std::vector<std::string> unreadable;
+    /// The SQLite result code behind a failure, when there was one.
+    int code = 0;
   };
+
+  /// The schema version this build writes; a file with a higher one is a newer build's.
+  static constexpr int kSchemaVersion = 1;
 
   PrefsDatabase() = default;
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-  /// Opens the file at `path` (creating an empty store when absent) and appends every stored
-  /// value to `rows`. Anything but Ok leaves the database closed.
+  /// Opens the file at `path` (creating an empty store when absent) and appends every readable
+  /// value to `rows`. Only Ok leaves the database open.
   OpenResult Open(const std::filesystem::path& path, std::vector<Prefs::Entry>& rows);
   /// Closes the file; safe to call when nothing is open.
   void Close();
@@ -44,11 +55,15 @@ class PrefsDatabase {
   bool DeleteAll(std::string& error);
 
  private:
+  enum class Schema { Empty, Ours, Newer };
+
+  OpenResult OpenForWriting(const std::filesystem::path& path, std::vector<Prefs::Entry>& rows);
+  OpenResult ReadOnlyCopy(const std::filesystem::path& path, std::vector<Prefs::Entry>& rows);
   OpenResult CheckIntegrity();
-  OpenResult CheckSchema(bool& empty);
-  OpenResult LoadRows(std::vector<Prefs::Entry>& rows);
+  OpenResult CheckSchema(Schema& schema);
+  OpenResult LoadRows(std::vector<Prefs::Entry>& rows, std::vector<std::string>& unreadable);
   OpenResult Configure();
-  OpenResult CreateSchema();
+  OpenResult CreateSchema(std::vector<Prefs::Entry>& rows, std::vector<std::string>& unreadable);
   OpenResult Failure(int code, std::string_view what) const;
 
   sqlite3* db_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Register<UiImage>("Image");
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");
+  registry.MarkResourceName<AudioClip>("Button", "clickSound");
   registry.Register<ScrollRect>("ScrollRect");
 }
 

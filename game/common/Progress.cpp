@@ -1,7 +1,11 @@
 #include "game/common/Progress.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "game/common/Keys.h"
 
 namespace game {
@@ -23,10 +27,53 @@ int PlusSaturating(int a, int b) {
   return static_cast<int>(sum);
 }
 
+// A whole decimal number and nothing else ("5", "-3"); empty for "5 levels", "", "0x5" or a number
+// beyond int.
+std::optional<int> Decimal(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// How a stored value is named in the log: a number bare, text quoted and escaped.
+std::string Shown(const engine::Prefs::Entry& entry) {
+  return entry.isString ? engine::Prefs::Quoted(entry.stringValue) : std::to_string(entry.intValue);
+}
+
 }  // namespace
 
+// A number written as text (`prefs set --string`, an older build) is still that number: reading
+// it as absent would lock a player out of what the number opened.
 int Progress::Get(std::string_view key, int defaultValue) const {
-  return prefs_.GetInt(key, defaultValue);
+  const std::optional<engine::Prefs::Entry> entry = prefs_.Lookup(key);
+  if (!entry) return defaultValue;
+  if (!entry->isString) return entry->intValue;
+  return Decimal(entry->stringValue).value_or(defaultValue);
+}
+
+int Progress::Count(std::string_view key) const {
+  const int count = Get(key);
+  return count >= 1 ? count : 0;
+}
+
+void Progress::EnsureCount(std::string_view key) {
+  const std::optional<engine::Prefs::Entry> entry = prefs_.Lookup(key);
+  if (!entry) {
+    Set(key, 1);
+    return;
+  }
+  const std::optional<int> number = entry->isString ? Decimal(entry->stringValue) : entry->intValue;
+  if (!entry->isString && *number >= 1) return;
+  // Whatever the count holds, the first level (or world) it stands for stays playable: a count
+  // that is no count is the same as none, and gets the first value a page would have written.
+  const bool isCount = number && *number >= 1;
+  const int repaired = isCount ? *number : 1;
+  engine::Log::Warning("Progress: " + engine::Prefs::Quoted(key) + " held " + Shown(*entry) +
+                       (isCount ? " as text" : ", which is no count") +
+                       "; it now holds the number " + std::to_string(repaired));
+  Set(key, repaired);
 }
 
 // A failed write is logged by the store and still seen for the rest of the run; a page has
@@ -35,21 +82,21 @@ void Progress::Set(std::string_view key, int value) { prefs_.SetInt(key, value);
 
 void Progress::StartWorldPage(int world) {
   const WorldInfo* info = FindWorld(world);
-  if (info != nullptr && !prefs_.HasKey(info->countKey)) Set(info->countKey, 1);
+  if (info != nullptr) EnsureCount(info->countKey);
 }
 
-void Progress::StartSingleListPage() {
-  if (!prefs_.HasKey(keys::kUnlockLevels)) Set(keys::kUnlockLevels, 1);
-}
+void Progress::StartSingleListPage() { EnsureCount(keys::kUnlockLevels); }
 
 int Progress::LevelCount(int world) const {
   const WorldInfo* info = FindWorld(world);
-  return info != nullptr ? Get(info->countKey) : 0;
+  return info != nullptr ? Count(info->countKey) : 0;
 }
 
 bool Progress::IsWorldLevelOpen(int world, int globalLevel) const {
   const WorldInfo* info = FindWorld(world);
-  return info != nullptr && Get(info->countKey) + info->offset >= globalLevel;
+  // The first level of a world is open whatever its count holds.
+  return info != nullptr &&
+         static_cast<long long>(std::max(Count(info->countKey), 1)) + info->offset >= globalLevel;
 }
 
 bool Progress::ChooseWorldLevel(int world, int globalLevel) {
@@ -59,20 +106,21 @@ bool Progress::ChooseWorldLevel(int world, int globalLevel) {
 }
 
 bool Progress::ChooseSingleListLevel(int globalLevel) {
-  if (Get(keys::kUnlockLevels) < globalLevel) return false;
+  if (std::max(Count(keys::kUnlockLevels), 1) < globalLevel) return false;
   Set(keys::kSelectLevel, globalLevel);
   return true;
 }
 
 void Progress::CreateWorldSelection() {
-  if (!prefs_.HasKey(keys::kUnlockModes)) Set(keys::kUnlockModes, 1);
+  EnsureCount(keys::kUnlockModes);
   ApplyWorldRule();
 }
 
-int Progress::OpenWorldCount() const { return Get(keys::kUnlockModes); }
+int Progress::OpenWorldCount() const { return Count(keys::kUnlockModes); }
 
 bool Progress::ChooseWorld(int world) {
-  if (Get(keys::kUnlockModes) < world) return false;
+  // Park is open whatever "UnlockModes" holds.
+  if (world != kParkWorld && Count(keys::kUnlockModes) < world) return false;
   Set(keys::kSelectMode, world);
   return true;
 }
@@ -82,12 +130,18 @@ bool Progress::IsWorldPageShown(int world) const {
     case kParkWorld:
       return true;
     case kSnowWorld:
-      return Get(keys::kUnlockParkLevels) >= kLevelsPerWorld;
+      return Count(keys::kUnlockParkLevels) >= kLevelsPerWorld;
     case kDesertWorld:
-      return Get(keys::kUnlockSnowLevels) >= kLevelsPerWorld;
+      return Count(keys::kUnlockSnowLevels) >= kLevelsPerWorld;
     default:
       return false;
   }
+}
+
+bool Progress::IsWorldOpen(int world) const {
+  if (FindWorld(world) == nullptr) return false;
+  const bool accepted = world == kParkWorld || Count(keys::kUnlockModes) >= world;
+  return accepted && IsWorldPageShown(world);
 }
 
 const WorldInfo* Progress::PlayedWorld() const { return FindWorld(Get(keys::kSelectMode)); }
@@ -115,14 +169,15 @@ int Progress::CompleteWorldLevel() {
 
 void Progress::ApplyUnlockRule() {
   for (const WorldInfo& world : Worlds()) {
-    const int count = Get(world.countKey);
-    if (static_cast<long long>(Get(world.selectKey)) - world.offset >= count) Set(world.countKey, PlusSaturating(count, 1));
+    const int count = Count(world.countKey);
+    if (static_cast<long long>(Get(world.selectKey)) - world.offset >= count)
+      Set(world.countKey, PlusSaturating(count, 1));
   }
 }
 
 void Progress::ApplyWorldRule() {
-  if (Get(keys::kUnlockParkLevels) >= kLevelsPerWorld) Set(keys::kUnlockModes, kSnowWorld);
-  if (Get(keys::kUnlockSnowLevels) >= kLevelsPerWorld) Set(keys::kUnlockModes, kDesertWorld);
+  if (Count(keys::kUnlockParkLevels) >= kLevelsPerWorld) Set(keys::kUnlockModes, kSnowWorld);
+  if (Count(keys::kUnlockSnowLevels) >= kLevelsPerWorld) Set(keys::kUnlockModes, kDesertWorld);
 }
 
 void Progress::ResetScore() { Set(keys::kScore, 0); }

@@ -7,7 +7,11 @@
 // with buttons) and the picked-object flow (mode page, level page and result pages whose controls
 // are scene objects). Neither reads the other's progress keys; both share "Score" and
 // "TotalScore". Stored numbers are used as they are, never clamped: a count of 21 or a
-// "SelectMode" of 0 is legal data (see Levels.h).
+// "SelectMode" of 0 is legal data (see Levels.h). A number stored as text ("5", from
+// `prefs set --string` or an older build) reads as that number. A count that is no count (text
+// that is no whole number, or below 1) reads as absent, and the page that writes the count's
+// first value repairs it, with a warning naming the key: the first level of a world and the Park
+// world are always playable.
 #include <optional>
 #include <string_view>
 
@@ -22,7 +26,8 @@ class Progress {
 
   // --- world flow: level pages ---
 
-  /// A world's level page starting: its count key becomes 1 if it was never written.
+  /// A world's level page starting: its count key becomes 1 if it was never written or holds no
+  /// count; a count stored as text is rewritten as the number.
   void StartWorldPage(int world);
   /// The single-list level page starting: "Unlock_Levels" becomes 1 if it was never written.
   void StartSingleListPage();
@@ -30,7 +35,8 @@ class Progress {
   /// never written or for a number that is no world.
   int LevelCount(int world) const;
   /// False when the world's count plus its offset (0, 20, 40) is less than the global number:
-  /// on a fresh Park page level 1 is open and level 2 is not. Always false for no world.
+  /// on a fresh Park page level 1 is open and level 2 is not. The world's first level is open
+  /// whatever the count holds. Always false for no world.
   bool IsWorldLevelOpen(int world, int globalLevel) const;
   /// Accepts an open level: writes it to the world's select key. False (nothing written) when
   /// the level is locked; the page then refuses it.
@@ -46,12 +52,16 @@ class Progress {
   void CreateWorldSelection();
   /// "UnlockModes": worlds 1 up to this number are open.
   int OpenWorldCount() const;
-  /// Accepts world w unless "UnlockModes" is less than w; an accepted choice goes to
-  /// "SelectMode". False (nothing written) when refused.
+  /// Accepts world w unless "UnlockModes" is less than w (Park is always accepted); an accepted
+  /// choice goes to "SelectMode". False (nothing written) when refused.
   bool ChooseWorld(int world);
   /// Whether the world's level page opens after the choice: Park always, Snow while Park has 20
   /// levels open, Desert while Snow has.
   bool IsWorldPageShown(int world) const;
+  /// Whether world w opens for the player: its choice is accepted and its level page shows. A
+  /// world's lock shows open exactly when this holds ("UnlockModes" 9 with nothing played opens
+  /// Park only).
+  bool IsWorldOpen(int world) const;
 
   // --- world flow: the level being played and its result ---
 
@@ -104,7 +114,12 @@ class Progress {
   bool IsLevelDrawnLocked(int localLevel) const;
 
  private:
+  /// An int key, or text holding a whole decimal number; the default for anything else.
   int Get(std::string_view key, int defaultValue = 0) const;
+  /// A count key: as Get, but 0 (absent) for anything below 1.
+  int Count(std::string_view key) const;
+  /// Writes 1 to a count that is absent or no count, and a count held as text as its number.
+  void EnsureCount(std::string_view key);
   void Set(std::string_view key, int value);
 
   engine::Prefs& prefs_;

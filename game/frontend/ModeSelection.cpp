@@ -39,12 +39,9 @@ void ModeSelection::Reflect(engine::TypeBuilder<ModeSelection>& t) {
 bool ModeSelection::WorldOpens(int world) {
   // A world counts as open only when choosing it opens its page: "UnlockModes" alone can run
   // ahead of the level counts (a hand-edited 9), and a lock hidden over a world that then opens
-  // nothing would be a dead end.
+  // nothing would be a dead end. The page draws and accepts by the same rule.
   engine::Prefs* prefs = engine::Prefs::Instance();
-  if (!prefs) return false;
-  const Progress progress(*prefs);
-  return FindWorld(world) != nullptr && progress.OpenWorldCount() >= world &&
-         progress.IsWorldPageShown(world);
+  return prefs && Progress(*prefs).IsWorldOpen(world);
 }
 
 void ModeSelection::Awake() {

@@ -12,12 +12,14 @@ namespace game {
 
 void RegisterPagesTypes(engine::TypeRegistry& registry) {
   registry.Register<MenuHandler>("MenuHandler");
+  registry.MarkTemplatesInCode("MenuHandler", {"MenuBgSound"});
   registry.Register<ModeSelection>("ModeSelection");
   registry.Register<ParkLevelSelection>("ParkLevelSelection");
   registry.Register<SnowLevelSelection>("SnowLevelSelection");
   registry.Register<DesertLevelSelection>("DesertLevelSelection");
   registry.Register<LevelSelection>("LevelSelection");
   registry.Register<PageNotice>("PageNotice");
+  registry.MarkTemplatesInCode("LevelSelection", {"MenuBgSound"});
 }
 
 }  // namespace game

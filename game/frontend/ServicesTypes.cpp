@@ -18,6 +18,7 @@ void RegisterServicesTypes(engine::TypeRegistry& registry) {
   registry.Register<MenuBgSound>("MenuBgSound");
   registry.Register<HelpTweens>("HelpTweens");
   registry.Register<HelpPage>("HelpPage");
+  registry.MarkTemplatesInCode("HelpPage", {"MenuBgSound"});
   registry.Register<RateManager>("RateManager");
   registry.Register<ShareManager>("ShareManager");
   registry.Register<VideoController>("VideoController");

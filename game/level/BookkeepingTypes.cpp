@@ -10,6 +10,7 @@ namespace game {
 
 void RegisterBookkeepingTypes(engine::TypeRegistry& registry) {
   registry.Register<GameManager>("GameManager");
+  registry.MarkTemplatesInCode("GameManager", {"Goal"});
   registry.Register<PausePage>("PausePage");
   registry.Register<Restart>("Restart");
   registry.Register<ImageTimer>("ImageTimer");

@@ -13,6 +13,7 @@ namespace game {
 
 void RegisterCameraTypes(engine::TypeRegistry& registry) {
   registry.Register<CameraManager>("CameraManager");
+  registry.MarkTemplatesInCode("CameraManager", {"indicatorCam", "InGameAudio"});
   registry.Register<CameraScroller>("CameraScroller");
   registry.Register<ResolutionManager>("ResolutionManager");
   registry.Register<CamAdjuster>("CamAdjuster");

@@ -11,10 +11,15 @@ namespace game {
 
 void RegisterLauncherTypes(engine::TypeRegistry& registry) {
   registry.Register<BallSoccer>("BallSoccer");
+  registry.MarkTemplateName("BallSoccer", "BallPrefb");
+  registry.MarkTemplateName("BallSoccer", "TrajectoryPointPrefeb");
+  registry.MarkTemplatesInCode("BallSoccer", {"Arrow"});
   registry.Register<DragPoint>("DragPoint");
   registry.Register<SoccerBallMan>("SoccerBallMan");
+  registry.MarkTemplatesInCode("SoccerBallMan", {"OneUp", "TwoUp", "ThreeUp", "FourUp"});
   registry.Register<MyPlayerSoccer>("MyPlayerSoccer");
   registry.Register<DotSlider>("DotSlider");
+  registry.MarkTemplatesInCode("DotSlider", {"dot"});
   registry.Register<ForwardDots>("ForwardDots");
 }
 

@@ -2,10 +2,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/input/Input.h"
 #include "game/ads/AdController.h"
 #include "game/common/Levels.h"
-#include "game/common/Progress.h"
 #include "game/level/GameManager.h"
 
 namespace game {
@@ -14,6 +13,19 @@ void PausePage::Reflect(engine::TypeBuilder<PausePage>& t) {
   t.Operation("HomeClick", &PausePage::HomeClick);
   t.Operation("ResumeClick", &PausePage::ResumeClick);
   t.Operation("Retry", &PausePage::Retry);
+}
+
+void PausePage::Update() {
+  if (!engine::InputSystem::Of(world()).backPressed()) return;
+  GameManager* level = GameManager::Instance.Get();
+  if (!level) return;
+  if (level->PausePage && level->PausePage->activeInHierarchy()) {
+    ResumeClick();
+    return;
+  }
+  // The pause button is hidden once the level is over (a result page is up): the back key then
+  // belongs to that page, not to a pause.
+  if (level->pauseBtn && level->pauseBtn->activeInHierarchy()) level->ShowPausePage();
 }
 
 void PausePage::HomeClick() {
@@ -30,12 +42,11 @@ void PausePage::ResumeClick() {
 
 void PausePage::Retry() {
   world().time().SetTimeScale(1);
-  // Without a world in "SelectMode" there is no level to reload: the game just runs on behind
-  // the open page.
-  engine::Prefs* prefs = engine::Prefs::Instance();
-  if (!prefs) return;
-  if (std::optional<int> level = Progress(*prefs).PlayedLevel())
-    world().scenes().LoadScene(LevelSceneName(*level));
+  // The level on the screen is the one to play again. The stored selection says which level the
+  // world pages would open; it may name no world (a run started straight in a level) or another
+  // level than this one, and neither may leave the player behind an open pause page or move them
+  // elsewhere.
+  world().scenes().ReloadScene();
 }
 
 }  // namespace game

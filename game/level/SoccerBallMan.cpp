@@ -124,10 +124,18 @@ bool SoccerBallMan::ShouldPass(engine::Object& meObj) {
     if (BallSoccer* thrower = currentBallPoint.Get()) {
       engine::Object& launchPoint = thrower->object();
       auto* player = meObj.GetComponent<MyPlayerSoccer>();
-      if (auto* pass = launchPoint.GetComponent<PassTheBall>())
+      if (auto* pass = launchPoint.GetComponent<PassTheBall>()) {
         pass->ObjToPass = player ? player->BallPointMe : engine::Handle<engine::Object>();
-      launchPoint.SendMessage("PassTheBallToOtherPlayer");
-      thrower->RemoveTrijectoryPoints();
+        launchPoint.SendMessage("PassTheBallToOtherPlayer");
+        thrower->RemoveTrijectoryPoints();
+      } else {
+        thrower->RemoveTrijectoryPoints();
+        // A launch point without a passer would hear the message and do nothing, and the ball
+        // is gone: the thrower takes it back instead, so the level cannot get stuck.
+        engine::Log::Warning("SoccerBallMan: launch point '" + launchPoint.name +
+                             "' has no PassTheBall; the ball goes back to it");
+        thrower->ResetToThrough();
+      }
     }
     return true;
   }

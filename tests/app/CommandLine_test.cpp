@@ -115,6 +115,12 @@ TEST(CommandLine, ParsesGoodArgumentLists) {
          c.value = "3";
          c.intValue = 3;
        }},
+      {{"check"}, [](CommandLine& c) { c.command = Command::Check; }},
+      {{"check", "--content", "/tmp/c"},
+       [](CommandLine& c) {
+         c.command = Command::Check;
+         c.contentDir = "/tmp/c";
+       }},
   };
   for (const GoodCase& c : cases) {
     std::string joined;
@@ -162,6 +168,9 @@ TEST(CommandLine, RefusesBadArgumentListsWithAReason) {
       {{"prefs", "list", "--headless"}, "--headless does not apply to 'kickshot prefs'"},
       {{"prefs", "get", "Score", "--string"}, "--string only goes with 'prefs set'"},
       {{"prefs", "list", "--yes"}, "--yes only goes with 'prefs reset'"},
+      {{"check", "Level1"}, "check takes no arguments, only --content DIR"},
+      {{"check", "--headless"}, "--headless does not apply to 'kickshot check'"},
+      {{"check", "--prefs", "p.db"}, "--prefs does not apply to 'kickshot check'"},
   };
   for (const BadCase& c : cases) {
     std::string joined;
@@ -178,7 +187,8 @@ TEST(CommandLine, UsageNamesEveryOptionAndTheScriptEvents) {
   for (const char* word :
        {"--scene", "--headless", "--seconds", "--frames", "--fixed-dt", "--input", "--log",
         "--log-level", "--prefs", "--screen", "--seed", "--content", "--screenshot-at",
-        "prefs reset --yes", "button1 down X Y", "app pause", "dump PATH"})
+        "prefs reset --yes", "check [--content DIR]", "button1 down X Y", "app pause",
+        "dump PATH"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -178,15 +178,15 @@ TEST_F(Levels, EachWinningScriptCompletesItsLevel) {
       {"Level1", 9.3, 100, {}},
       // off the roof's underside and about the net
       {"Level2", 8.9, 375, {}},
-      // the pass itself earns nothing; one bounce of the teammate's lob
+      // the pass bounces twice on its way to the teammate; then the teammate's high lob
       {"Level3",
-       10.8,
-       100,
-       {{10.8, kThrowsLeft, "Text.text", "4", "the pass and the goal spent no throw"},
-        {10.8, kLauncher, "active", "false", "the kicker passed"},
-        {10.8, "PlayerRig2/BallPoint", "active", "true", "the teammate took over"},
-        {10.8, "PlayerRig2/MyPlayer1", "active", "true", "the teammate turned to the goal"},
-        {10.8, "PlayerRig2/MyPlayer2", "active", "false", "the teammate turned to the goal"}}},
+       13.6,
+       825,
+       {{13.6, kThrowsLeft, "Text.text", "4", "the pass and the goal spent no throw"},
+        {13.6, kLauncher, "active", "false", "the kicker passed"},
+        {13.6, "PlayerRig2/BallPoint", "active", "true", "the teammate took over"},
+        {13.6, "PlayerRig2/MyPlayer1", "active", "true", "the teammate turned to the goal"},
+        {13.6, "PlayerRig2/MyPlayer2", "active", "false", "the teammate turned to the goal"}}},
   };
   std::vector<LevelRun::Setup> setups;
   for (const Win& w : wins)
@@ -292,18 +292,18 @@ TEST_F(Levels, OnlyTheFirstLevelOfARunWaitsForTheCamera) {
        "a drag in the first 3 s throws nothing"},
       {2.0, kLauncher, "BallSoccer.ball", "null", "it does not even start an aim"},
       {4.2, kLauncher, "BallSoccer.isBallThrown", "true", "the same drag after 3 s throws"},
-      {6.2, "", "scene", "Level2", "retry loaded the next level"},
+      {6.2, "", "scene", "Level1", "retry played the level again"},
       {6.2, kLauncher, "BallSoccer.isBallThrown", "true", "which throws 0.65 s after loading"},
   };
-  // The pause page's retry loads the level the store names: Level2 of the park.
+  // The store names Park level 2, but retry plays the level on the screen.
   LevelRun run({.scene = "Level1",
-                .script = "Level1_gate_then_Level2.txt",
+                .script = "Level1_gate_then_retry.txt",
                 .seconds = 6.3,
                 .screen = kSmallScreen,
                 .dumpsAt = DumpTimes(checks),
                 .store = {{"SelectMode", 1}, {"SelectParkLevel", 2}}});
   ASSERT_EQ(run.result().exitCode, 0) << run.result().err;
-  EXPECT_TRUE(Has(run.Log(), "Loaded scene Level2")) << run.Log();
+  EXPECT_FALSE(Has(run.Log(), "Loaded scene Level2")) << run.Log();
   ExpectChecks(run, checks);
 }
 

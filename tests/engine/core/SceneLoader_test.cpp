@@ -207,7 +207,7 @@ TEST_F(SceneLoader, InstantiatedCopiesAreNamedAfterTheTemplateAndWake) {
             (std::vector<std::string>{"Ball.Awake", "Shadow.Awake", "Ball.Awake", "Shadow.Awake"}));
 }
 
-TEST_F(SceneLoader, InstantiatingAMissingOrSelfPlacingTemplateLeavesNothing) {
+TEST_F(SceneLoader, InstantiatingAMissingLoopingOrBrokenTemplateLeavesNothing) {
   struct Case {
     const char* name;
     std::string error;
@@ -217,6 +217,11 @@ TEST_F(SceneLoader, InstantiatingAMissingOrSelfPlacingTemplateLeavesNothing) {
       {"../Ball", "Instantiate: bad template name '../Ball'"},
       {"Loop", (kCore / "templates/Loop.json").string() +
                    ": /children/0/template: template 'Loop' places itself"},
+      {"LoopA", (kCore / "templates/LoopB.json").string() +
+                    ": /children/0/template: template 'LoopB' closes a loop of templates: LoopA > "
+                    "LoopB > LoopA"},
+      {"Overflow", (kCore / "templates/Overflow.json").string() +
+                       ": /components/0/score: the number 1e400 is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,6 +307,36 @@ TEST_F(BrokenSceneFile, IsRefusedWithFilePathAndProblemAndTheSceneStays) {
        "/objects/0/colour: unknown key 'colour'"},
       {"self-placing template", R"({"objects": [)" + hook + R"({"template": "Loop"}]})",
        "/children/0/template: template 'Loop' places itself", "Loop"},
+      {"loop of two templates", R"({"objects": [{"template": "LoopA"}]})",
+       "/children/0/template: template 'LoopB' closes a loop of templates: LoopA > LoopB > LoopA",
+       "LoopB"},
+      {"number beyond double range",
+       R"({"objects": [)" + hook + R"({"components": [{"type": "Goal", "score": 1e400}]}]})",
+       "/objects/1/components/0/score: the number 1e400 is out of range"},
+      {"negative number beyond double range", R"({"objects": [{"position": [0, -1e999]}]})",
+       "/objects/0/position/1: the number -1e999 is out of range"},
+      {"position beyond float range", R"({"objects": [{"position": [1e39, 0]}]})",
+       "/objects/0/position/0: the number 1e+39 is out of range (numbers go up to 3.4e38 either "
+       "way)"},
+      {"rotation beyond float range", R"({"objects": [{"rotation": -1e39}]})",
+       "/objects/0/rotation: the number -1e+39 is out of range (numbers go up to 3.4e38 either "
+       "way)"},
+      {"field beyond float range",
+       R"({"objects": [{"components": [{"type": "Mover", "speed": 3.5e38}]}]})",
+       "/objects/0/components/0/speed: the number 3.5e+38 is out of range (numbers go up to "
+       "3.4e38 either way)"},
+      {"whole number above int range", R"({"objects": [{"layer": 2147483648}]})",
+       "/objects/0/layer: the number 2147483648 is out of range (whole numbers go from "
+       "-2147483648 to 2147483647)"},
+      {"whole number below int range",
+       R"({"objects": [{"components": [{"type": "Goal", "score": -2147483649}]}]})",
+       "/objects/0/components/0/score: the number -2147483649 is out of range (whole numbers go "
+       "from -2147483648 to 2147483647)"},
+      {"key written twice", R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
+       "/objects/0/name: the key 'name' is written twice"},
+      {"key written twice in a component",
+       R"({"objects": [{"components": [{"type": "Goal", "score": 1, "score": 2}]}]})",
+       "/objects/0/components/0/score: the key 'score' is written twice"},
   };
   ASSERT_TRUE(world().scenes().LoadNow("Menu"));
   Frames(1);  // the menu's Start hooks
@@ -343,6 +378,24 @@ TEST_F(BrokenSceneFile, BrokenTemplateNamesItsOwnFileLineAndColumn) {
   EXPECT_FALSE(world().scenes().LoadNow("Broken"));
   EXPECT_TRUE(Log::Contains(LogLevel::Error, (root_ / "templates/Crate.json").string() +
                                                  ": line 2, column 6: syntax error"));
+}
+
+// A file nested far deeper than any scene is refused where it gets too deep, before anything
+// walks it.
+TEST_F(BrokenSceneFile, NestingFarDeeperThanAnySceneIsRefused) {
+  const int depth = 100000;
+  Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "Mover", "waypoints": )" +
+                                  std::string(depth, '[') + std::string(depth, ']') + "}]}]}");
+  Log::ClearCapture();
+  EXPECT_FALSE(world().scenes().LoadNow("Broken"));
+  ASSERT_EQ(Log::Captured().size(), 1u);
+  const std::string& error = Log::Captured()[0].text;
+  const std::string start =
+      (root_ / "scenes/Broken.json").string() + ": /objects/0/components/0/waypoints/0/0/0";
+  const std::string end = "/0: the file nests too deeply";
+  EXPECT_EQ(error.substr(0, start.size()), start);
+  ASSERT_GE(error.size(), end.size());
+  EXPECT_EQ(error.substr(error.size() - end.size()), end);
 }
 
 }  // namespace

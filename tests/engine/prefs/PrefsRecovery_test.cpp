@@ -1,5 +1,6 @@
 // What survives when things go wrong: a process killed mid-write, and files that are not (or no
-// longer) a store of ours.
+// longer) a store of ours. Stores that are ours but hold what this build cannot read, and errors
+// around the file, are PrefsFaults_test's.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -186,23 +187,17 @@ const std::vector<DamageCase> kDamageCases = {
      [](const fs::path& p) {
        Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
      }},
-    {"our table under an unknown version",
+    {"our table under a version before the first",
      [](const fs::path& p) {
        Sql(p, std::string(kOurTable) +
                   "INSERT INTO prefs VALUES('Score', 0, 5, NULL);"
-                  "PRAGMA user_version = 7;");
+                  "PRAGMA user_version = -3;");
      }},
     {"our table with a column we never wrote",
      [](const fs::path& p) {
        Sql(p,
            "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, "
            "svalue TEXT, fvalue REAL); PRAGMA user_version = 1;");
-     }},
-    {"a value of a kind we do not know",
-     [](const fs::path& p) {
-       Sql(p, std::string(kOurTable) +
-                  "INSERT INTO prefs VALUES('Speed', 2, NULL, NULL);"
-                  "PRAGMA user_version = 1;");
      }},
     {"a store cut in half", TruncatedStore},
     {"another program's database living in its WAL",

@@ -178,35 +178,49 @@ TEST_F(AdControllerTest, UnitIdComesFromTheSelectedSetAtTheMomentItIsRead) {
     AdFormat format;
     std::string AdController::*live;
     std::string AdController::*test;
+    std::string unit;  // out of the box both sets hold the format's public test unit
   };
+  const std::string pub = "ca-app-pub-3940256099942544/";
   const std::vector<Case> cases = {
-      {AdFormat::AppOpen, &AdController::appOpenId, &AdController::appOpenTestId},
+      {AdFormat::AppOpen, &AdController::appOpenId, &AdController::appOpenTestId,
+       pub + "3419835294"},
       {AdFormat::Interstitial, &AdController::adMobInterstitialId,
-       &AdController::adMobInterstitialTestId},
+       &AdController::adMobInterstitialTestId, pub + "1033173712"},
       {AdFormat::RewardedInterstitial, &AdController::adMobRewardedInterstitialId,
-       &AdController::adMobRewardedInterstitialTestId},
-      {AdFormat::Rewarded, &AdController::adMobRewardId, &AdController::adMobRewardTestId},
-      {AdFormat::Banner, &AdController::adMobBannerId, &AdController::adMobBannerTestId},
+       &AdController::adMobRewardedInterstitialTestId, pub + "5354046379"},
+      {AdFormat::Rewarded, &AdController::adMobRewardId, &AdController::adMobRewardTestId,
+       pub + "5224354917"},
+      {AdFormat::Banner, &AdController::adMobBannerId, &AdController::adMobBannerTestId,
+       pub + "6300978111"},
       {AdFormat::MediumBanner, &AdController::adMobMediumBannerId,
-       &AdController::adMobMediumBannerTestId},
+       &AdController::adMobMediumBannerTestId, pub + "6300978111"},
       {AdFormat::AdaptiveBanner, &AdController::adMobAdaptiveBannerId,
-       &AdController::adMobAdaptiveBannerTestId},
+       &AdController::adMobAdaptiveBannerTestId, pub + "6300978111"},
       {AdFormat::TopRightBanner, &AdController::adMobTopRightBannerId,
-       &AdController::adMobTopRightBannerTestId},
+       &AdController::adMobTopRightBannerTestId, pub + "6300978111"},
       {AdFormat::CollapsibleBanner, &AdController::adMobCollapsibleBannerId,
-       &AdController::adMobCollapsibleBannerTestId},
-      {AdFormat::Native, &AdController::nativeAdId, &AdController::nativeAdTestId},
+       &AdController::adMobCollapsibleBannerTestId, pub + "6300978111"},
+      {AdFormat::Native, &AdController::nativeAdId, &AdController::nativeAdTestId,
+       pub + "2247696110"},
   };
   AdController& ads = *facade_;
   for (const Case& c : cases) {
-    SCOPED_TRACE(ads.*c.test);
-    EXPECT_EQ(ads.*c.live, ads.*c.test) << "out of the box both sets are the public test units";
-    EXPECT_EQ((ads.*c.test).rfind("ca-app-pub-3940256099942544/", 0), 0u);
-    ads.*c.live = "live " + ads.*c.live;
+    SCOPED_TRACE(c.unit);
+    EXPECT_EQ(ads.*c.live, c.unit);
+    EXPECT_EQ(ads.*c.test, c.unit);
+  }
+  // Several formats share a unit out of the box; one of its own for each field shows that
+  // every format reads its own pair and no other.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ads.*cases[i].live = "live " + std::to_string(i);
+    ads.*cases[i].test = "test " + std::to_string(i);
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].unit + " #" + std::to_string(i));
     ads.useTestAds = true;
-    EXPECT_EQ(ads.UnitId(c.format), ads.*c.test);
+    EXPECT_EQ(ads.UnitId(cases[i].format), "test " + std::to_string(i));
     ads.useTestAds = false;
-    EXPECT_EQ(ads.UnitId(c.format), ads.*c.live);
+    EXPECT_EQ(ads.UnitId(cases[i].format), "live " + std::to_string(i));
   }
 }
 

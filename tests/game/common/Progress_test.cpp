@@ -197,7 +197,8 @@ TEST_F(ProgressTest, CompletionOpensTheNextLevelOnlyFromTheHighestOpenOne) {
        {{"Unlock_ParkLevels", 1}, {"TotalScore", 50}}},
       // A hand-edited store at the top of the int range stays there rather than wrapping.
       {"counts and total already at the largest int",
-       With(park, {{"SelectParkLevel", 2147483647}, {"Unlock_ParkLevels", 2147483647},
+       With(park, {{"SelectParkLevel", 2147483647},
+                   {"Unlock_ParkLevels", 2147483647},
                    {"TotalScore", 2147483647}}),
        {{"UnlockModes", 2}}},
   };
@@ -271,6 +272,131 @@ TEST_F(ProgressTest, WorldSelectionAppliesTheWorldRuleAndRefusesClosedWorlds) {
     EXPECT_EQ(progress_.ChooseWorld(c.world), c.accepted);
     EXPECT_EQ(prefs_.GetInt("SelectMode"), c.accepted ? c.world : 0);
     EXPECT_EQ(c.accepted && progress_.IsWorldPageShown(c.world), c.pageShown);
+  }
+}
+
+// A count the store holds in a form no page writes: as text, below 1, or text that is no number.
+struct CountCase {
+  const char* name;
+  std::optional<Value> stored;  // empty: never written
+  int before;                   // the count readers see before the page starts
+  int after;                    // the number stored once the page has started
+  bool warned;                  // a warning naming the key
+};
+
+const std::vector<CountCase> kCountCases = {
+    {"never written", std::nullopt, 0, 1, false},
+    {"a number", 5, 5, 5, false},
+    {"a number as text", std::string("5"), 5, 5, true},
+    {"one as text", std::string("1"), 1, 1, true},
+    {"zero", 0, 0, 1, true},
+    {"negative", -3, 0, 1, true},
+    {"negative as text", std::string("-3"), 0, 1, true},
+    {"text that is no number", std::string("five"), 0, 1, true},
+    {"a number with a space", std::string(" 5"), 0, 1, true},
+    {"a number and more", std::string("5 levels"), 0, 1, true},
+    {"empty text", std::string(""), 0, 1, true},
+    {"beyond int", std::string("99999999999"), 0, 1, true},
+};
+
+Store Holding(std::string_view key, const std::optional<Value>& value) {
+  Store store;
+  if (value) store[std::string(key)] = *value;
+  return store;
+}
+
+TEST_F(ProgressTest, LevelPagesRepairCountsSoTheFirstLevelAlwaysPlays) {
+  for (const game::WorldInfo& world : game::Worlds()) {
+    for (const CountCase& c : kCountCases) {
+      SCOPED_TRACE(std::string(world.name) + ": " + c.name);
+      engine::Log::ClearCapture();
+      Start(Holding(world.countKey, c.stored));
+      // Before the page starts, a count held as text already reads as its number.
+      EXPECT_EQ(progress_.LevelCount(world.number), c.before);
+      EXPECT_TRUE(progress_.IsWorldLevelOpen(world.number, world.offset + 1));
+
+      progress_.StartWorldPage(world.number);
+      EXPECT_EQ(Stored(), (Store{{std::string(world.countKey), c.after}}));
+      EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Warning,
+                                      "\"" + std::string(world.countKey) + "\""),
+                c.warned);
+      EXPECT_EQ(progress_.LevelCount(world.number), c.after);
+      EXPECT_TRUE(progress_.ChooseWorldLevel(world.number, world.offset + c.after));
+      EXPECT_FALSE(progress_.ChooseWorldLevel(world.number, world.offset + c.after + 1));
+    }
+  }
+}
+
+TEST_F(ProgressTest, WorldSelectionRepairsItsCountAndParkAlwaysOpens) {
+  for (const CountCase& c : kCountCases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::ClearCapture();
+    Start(Holding("UnlockModes", c.stored));
+    // Park is accepted even before the selection has looked at the count.
+    EXPECT_TRUE(progress_.ChooseWorld(game::kParkWorld));
+    progress_.CreateWorldSelection();
+    EXPECT_EQ(Stored(), (Store{{"UnlockModes", c.after}, {"SelectMode", 1}}));
+    EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Warning, "\"UnlockModes\""), c.warned);
+    EXPECT_EQ(progress_.ChooseWorld(game::kSnowWorld), c.after >= 2);
+  }
+}
+
+TEST_F(ProgressTest, TheWarningNamesTheKeyAndWhatItHeld) {
+  Start({{"Unlock_SnowLevels", std::string("4")}, {"Unlock_Levels", std::string("a\nb")}});
+  progress_.StartWorldPage(game::kSnowWorld);
+  progress_.StartSingleListPage();
+  EXPECT_TRUE(engine::Log::Contains(
+      engine::LogLevel::Warning,
+      "Progress: \"Unlock_SnowLevels\" held \"4\" as text; it now holds the number 4"));
+  EXPECT_TRUE(engine::Log::Contains(
+      engine::LogLevel::Warning,
+      "Progress: \"Unlock_Levels\" held \"a\\nb\", which is no count; it now holds the number 1"));
+  EXPECT_EQ(Stored(), (Store{{"Unlock_SnowLevels", 4}, {"Unlock_Levels", 1}}));
+}
+
+TEST_F(ProgressTest, CountsHeldAsTextTakePartInTheRules) {
+  // An older build's text counts: the world rule and the unlock rule read them as numbers.
+  Start({{"Unlock_ParkLevels", std::string("20")},
+         {"SelectMode", std::string("1")},
+         {"SelectParkLevel", std::string("20")}});
+  progress_.CreateWorldSelection();
+  EXPECT_EQ(progress_.OpenWorldCount(), 2);
+  EXPECT_TRUE(progress_.IsWorldOpen(game::kSnowWorld));
+  EXPECT_EQ(progress_.PlayedLevel(), 20);
+  progress_.CompleteWorldLevel();
+  EXPECT_EQ(prefs_.GetInt("Unlock_ParkLevels"), 21);
+}
+
+TEST_F(ProgressTest, AWorldShowsOpenExactlyWhenItOpens) {
+  struct Case {
+    const char* name;
+    Store start;
+    std::string open;  // Park, Snow, Desert: '1' open
+  };
+  const std::vector<Case> cases = {
+      {"fresh install", {}, "100"},
+      {"Park 20 open", {{"UnlockModes", 2}, {"Unlock_ParkLevels", 20}}, "110"},
+      {"everything",
+       {{"UnlockModes", 3}, {"Unlock_ParkLevels", 21}, {"Unlock_SnowLevels", 20}},
+       "111"},
+      // A count of worlds that nothing played backs opens no page, so it opens no world.
+      {"UnlockModes 9, nothing played", {{"UnlockModes", 9}}, "100"},
+      {"UnlockModes 3, Park short of 20",
+       {{"UnlockModes", 3}, {"Unlock_ParkLevels", 5}, {"Unlock_SnowLevels", 20}},
+       "101"},
+      {"Park 20 open but UnlockModes 1", {{"UnlockModes", 1}, {"Unlock_ParkLevels", 20}}, "100"},
+      {"UnlockModes broken", {{"UnlockModes", -1}}, "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.start);
+    std::string open;
+    for (int world : {game::kParkWorld, game::kSnowWorld, game::kDesertWorld}) {
+      open += progress_.IsWorldOpen(world) ? '1' : '0';
+    }
+    EXPECT_EQ(open, c.open);
+    EXPECT_FALSE(progress_.IsWorldOpen(0));
+    EXPECT_FALSE(progress_.IsWorldOpen(4));
   }
 }
 

@@ -107,7 +107,7 @@ TEST_F(LevelCompleteTest, OpensLevelsAndWorldsByTheProgressRules) {
       {"every world is checked, whatever is played", 1, 4, 25, 43, 4, 5, 3, 5, 6, 4, 1},
       {"no world in SelectMode changes nothing", 9, 5, 0, 0, 5, 0, 0, 6, 0, 0, 1},
       {"a count far past the world", 1, 7, 0, 0, 500, 0, 0, 500, 0, 0, 2},
-      {"a negative count", 1, 1, 0, 0, -3, 0, 0, -2, 0, 0, 1},
+      {"a negative count", 1, 1, 0, 0, -3, 0, 0, 1, 0, 0, 1},
   };
   MakeLevel();
   for (const Case& c : cases) {

@@ -58,7 +58,7 @@ TEST_F(ModeSelectionTest, BuildingAppliesTheWorldRuleAndDrawsTheLocks) {
       // open exactly when a press opens it.
       {500, 3, 3, 500, 3, "011"},
       {500, 20, 20, 3, 3, "000"},  // the world rule writes 3 over a larger count
-      {-2, 3, 3, -2, 3, "111"},
+      {-2, 3, 3, 1, 3, "011"},  // a broken count is repaired: Park plays
       {3, 20, 20, 3, 2, "00"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -83,10 +84,86 @@ TEST_F(SoundManagerTest, SettingSurvivesTheNextSceneAndIsReappliedByTheNextSwitc
   ASSERT_EQ(engine::AudioListener::volume(), 0);
   ASSERT_TRUE(world().scenes().LoadNow("MenuScene"));
   EXPECT_EQ(engine::AudioListener::volume(), 0) << "the volume belongs to the process";
-  // The world-flow menu turns sound on behind the switch's back; the next switch silences again.
+  // Something that writes no key turns sound on behind the switch's back; the next switch
+  // silences again.
   engine::AudioListener::SetVolume(1);
   MakeSwitch();
   EXPECT_EQ(engine::AudioListener::volume(), 0);
+}
+
+using KeyValue = std::optional<std::variant<int, std::string>>;
+
+std::string Describe(const KeyValue& value) {
+  if (!value) return "<absent>";
+  if (const int* number = std::get_if<int>(&*value)) return std::to_string(*number);
+  return "\"" + std::get<std::string>(*value) + "\"";
+}
+
+struct BothCase {
+  KeyValue isSound, sound;  // before
+  float volume;
+  KeyValue isSoundAfter, soundAfter;
+};
+
+class SoundManagerBothSwitches : public SoundManagerTest,
+                                 public ::testing::WithParamInterface<BothCase> {
+ protected:
+  void Put(std::string_view key, const KeyValue& value) {
+    if (!value) return;
+    if (const int* number = std::get_if<int>(&*value)) {
+      prefs_.SetInt(key, *number);
+    } else {
+      prefs_.SetString(key, std::get<std::string>(*value));
+    }
+  }
+  KeyValue Get(std::string_view key) const {
+    const std::optional<engine::Prefs::Entry> entry = prefs_.Lookup(key);
+    if (!entry) return std::nullopt;
+    if (entry->isString) return entry->stringValue;
+    return entry->intValue;
+  }
+};
+
+// The menu's button writes "Sound" alone; whichever press came last must be what a new switch
+// applies, and both keys say the same afterwards.
+TEST_P(SoundManagerBothSwitches, CreatingTheSwitchFollowsTheMenusLastPress) {
+  const BothCase& c = GetParam();
+  Put(game::keys::kIsSound, c.isSound);
+  Put(game::keys::kSound, c.sound);
+  MakeSwitch();
+  EXPECT_EQ(engine::AudioListener::volume(), c.volume);
+  EXPECT_EQ(Describe(Get(game::keys::kIsSound)), Describe(c.isSoundAfter));
+  EXPECT_EQ(Describe(Get(game::keys::kSound)), Describe(c.soundAfter));
+}
+
+const KeyValue kAbsent = std::nullopt;
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, SoundManagerBothSwitches,
+    ::testing::Values(
+        // Neither pressed: a fresh install sounds and nothing is written.
+        BothCase{kAbsent, kAbsent, 1, kAbsent, kAbsent},
+        // The menu muted, on a fresh install or after this switch turned sound on.
+        BothCase{kAbsent, 1, 0, "OFF", 1}, BothCase{"ON", 1, 0, "OFF", 1},
+        // The menu brought the sound back after this switch muted.
+        BothCase{"OFF", 0, 1, "ON", 0}, BothCase{"on", 0, 1, "ON", 0},
+        // Agreeing keys stay as they are.
+        BothCase{"ON", 0, 1, "ON", 0}, BothCase{"OFF", 1, 0, "OFF", 1},
+        // Muted by this switch alone: the menu learns it, so its next press brings sound back.
+        BothCase{"OFF", kAbsent, 0, "OFF", 1},
+        // A "Sound" the menu's button leaves alone is left alone here too.
+        BothCase{"ON", 7, 1, "ON", 7}, BothCase{"OFF", 7, 0, "OFF", 7},
+        BothCase{kAbsent, std::string("1"), 1, kAbsent, std::string("1")}));
+
+TEST_F(SoundManagerTest, SwitchingTellsTheMenusSwitchToo) {
+  game::SoundManager& sound = MakeSwitch();
+  sound.SwitchSound();  // fresh install: "ON", sound kept
+  EXPECT_EQ(prefs_.GetInt(game::keys::kSound, -1), 0);
+  sound.SwitchSound();
+  EXPECT_EQ(prefs_.GetInt(game::keys::kSound, -1), 1);
+  // The next scene's switch sees no disagreement and keeps the game silent.
+  MakeSwitch();
+  EXPECT_EQ(engine::AudioListener::volume(), 0);
+  EXPECT_EQ(Stored(), "OFF");
 }
 
 TEST(ServicesTypes, SceneDataReachesEveryServiceByItsName) {

@@ -89,7 +89,7 @@ TEST_F(WorldLevelPageTest, StartDrawsLocksAndChoicesFollowTheCount) {
       {2, 4, 4, Opened(4), 24, 25, "Level24"},
       {3, std::nullopt, 1, Opened(1), 41, 42, "Level41"},
       {1, 21, 21, Opened(20), 3, 22, "Level3"},  // a count past the last image
-      {1, -3, -3, Opened(0), 0, 1, ""},          // a broken count opens nothing
+      {1, -3, 1, Opened(1), 1, 2, "Level1"},  // a broken count is repaired: level 1 plays
   };
   const std::vector<std::string_view> countKeys = {game::keys::kUnlockParkLevels,
                                                    game::keys::kUnlockSnowLevels,

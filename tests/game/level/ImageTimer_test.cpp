@@ -45,6 +45,17 @@ TEST_F(ImageTimerTest, RingEmptiesInTwentyStepsWhileTheBallFlies) {
   EXPECT_TRUE(timer_->activeSelf());
 }
 
+TEST_F(ImageTimerTest, EachStepComesAfter0135Seconds) {
+  // At 120 frames a second the frames fall between 0.135 s and the next step size one could
+  // mistake it for: the first step lands on frame 17 (0.1417 s), not on frame 16 (0.1333 s), and
+  // not as late as frame 18 (0.15 s).
+  Throw();
+  Frames(16, 1.0 / 120);
+  EXPECT_EQ(ring_->fillAmount, 1.0f) << "0.133 s: no step yet";
+  Frames(1, 1.0 / 120);
+  EXPECT_NEAR(ring_->fillAmount, 0.95f, 1e-4) << "0.142 s: the first step";
+}
+
 TEST_F(ImageTimerTest, NextThrowContinuesFromWhereTheLastStopped) {
   engine::Object& first = Throw();
   Seconds(0.5);

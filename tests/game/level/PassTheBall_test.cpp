@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "game/level/BallSoccer.h"
 #include "game/level/DragPoint.h"
@@ -85,14 +86,19 @@ class PassTheBallTest : public kstest::CameraLevel {
     return figure;
   }
 
-  // Press in the middle of the screen, pull `pixels` to the left or right, and let go.
+  // Press in the middle of the screen, pull `pixels` to the left or right, and let go. The
+  // finger first moves just past the aiming threshold and waits there: a launcher that makes its
+  // dots afresh for this throw starts the aim a frame later, from where the finger is then.
   void Throw(float pixels) {
+    const float start = pixels < 0 ? -8.0f : 8.0f;
     input_->PointerDown(640, 400);
     Frames(1);
-    input_->PointerMove(640 + pixels / 2, 400);
+    input_->PointerMove(640 + start, 400);
+    Frames(3);
+    input_->PointerMove(640 + start + pixels / 2, 400);
     Frames(1);
-    input_->PointerMove(640 + pixels, 400);
-    Frames(1);
+    input_->PointerMove(640 + start + pixels, 400);
+    Frames(3);
     input_->PointerUp();
     Frames(1);
   }
@@ -178,11 +184,68 @@ TEST_F(PassTheBallTest, TheThrowersOwnFigureIsNoPassAndTheBallFliesOn) {
   EXPECT_FALSE(a_.point->activeSelf());
 }
 
-TEST_F(PassTheBallTest, WithoutAReceiverNothingChanges) {
+TEST_F(PassTheBallTest, APassBackLeavesTheFirstRigReadyToThrowAgain) {
+  MakeTeamLevel(true);  // rig B turns round on the pass: its shown figure faces rig A
+  Throw(-80);           // A to B
+  Seconds(1);
+  ASSERT_TRUE(b_.point->activeSelf());
+  // A's own figure is the one a ball from B reaches on its way back.
+  auto* area = a_.figure1->AddComponent<engine::CircleCollider2D>();
+  area->isTrigger = true;
+  area->radius = 0.5f;
+  Frames(1);
+
+  Throw(80);  // B back to A
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2);
+  ASSERT_TRUE(a_.point->activeSelf());
+  EXPECT_FALSE(b_.point->activeSelf());
+  // A threw before and had its launch point switched off mid-throw: the pass back re-arms it.
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+
+  Throw(80);  // and A throws again, away from B this time
+  Seconds(0.3);
+  EXPECT_NE(world().FindWithTag("SoccerBall"), nullptr) << "A's next throw leaves";
+  EXPECT_EQ(Throws(), 3);
+}
+
+TEST_F(PassTheBallTest, APassToAFigureOfNoLaunchPointGivesTheBallBackToTheThrower) {
   MakeTeamLevel(true);
-  a_.point->SendMessage("PassTheBallToOtherPlayer");
+  b_.figure1->GetComponent<game::MyPlayerSoccer>()->BallPointMe.Reset();
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(world().FindWithTag("SoccerBall"), nullptr) << "the ball went with the pass";
   EXPECT_TRUE(a_.point->activeSelf());
   EXPECT_FALSE(b_.point->activeSelf());
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2) << "the thrower throws again";
+  Seconds(7);
+  EXPECT_EQ(Throws(), 3) << "neither throw was a miss";
+}
+
+TEST_F(PassTheBallTest, AThrowerWithNoPasserTakesTheBallBackWhenItReachesATeammate) {
+  MakeTeamLevel(true);
+  world().Destroy(*a_.point->GetComponent<game::PassTheBall>());
+  Frames(1);
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(world().FindWithTag("SoccerBall"), nullptr) << "the ball reached the teammate";
+  EXPECT_TRUE(a_.point->activeSelf());
+  EXPECT_FALSE(b_.point->activeSelf()) << "nothing took the pass";
+  EXPECT_FALSE(a_.launcher->isBallThrown);
+  EXPECT_TRUE(a_.point->FindChild("Ball")->activeSelf());
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "has no PassTheBall"));
+
+  Throw(-80);
+  Seconds(1);
+  EXPECT_EQ(LogCount("This is To Pass the Ball"), 2) << "the thrower throws again";
+  Seconds(7);
+  EXPECT_EQ(Throws(), 3) << "neither throw was a miss";
 }
 
 }  // namespace

@@ -46,21 +46,21 @@ TEST_F(PausePageTest, ResumeCarriesOnAFailingLevelWhereItFroze) {
   EXPECT_TRUE(failPage_->activeSelf());
 }
 
-TEST_F(PausePageTest, RetryReloadsTheLevelOfTheWorldBeingPlayed) {
+TEST_F(PausePageTest, RetryPlaysTheShownLevelAgainWhateverTheSelectionSays) {
   struct Case {
+    std::string what;
     int mode;
     std::string_view key;
     int level;
-    std::string sceneAfter;
-    bool pageStillOpen;
   };
   const std::vector<Case> cases = {
-      {3, game::keys::kSelectDesertLevel, 45, "Level45", false},
-      {1, game::keys::kSelectParkLevel, 7, "Level7", false},
-      {0, game::keys::kSelectParkLevel, 45, "Level7", true},  // no world: stays, unpaused
+      {"the selection names this level", 1, game::keys::kSelectParkLevel, 7},
+      {"a stale selection names another level", 3, game::keys::kSelectDesertLevel, 45},
+      {"no world is selected (a run started in the level)", 0, game::keys::kSelectParkLevel, 45},
+      {"a selection from nowhere", 9, game::keys::kSelectParkLevel, 45},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("SelectMode " + std::to_string(c.mode));
+    SCOPED_TRACE(c.what);
     prefs_.SetInt(game::keys::kSelectMode, c.mode);
     prefs_.SetInt(c.key, c.level);
     game::PausePage& page = OpenPause();
@@ -69,12 +69,36 @@ TEST_F(PausePageTest, RetryReloadsTheLevelOfTheWorldBeingPlayed) {
     page.Retry();
     EXPECT_EQ(world().time().timeScale(), 1);
     Frames(1);
-    EXPECT_EQ(world().scenes().activeScene(), c.sceneAfter);
-    EXPECT_EQ(static_cast<bool>(marker), c.pageStillOpen) << "a load replaces the scene";
-    if (c.pageStillOpen) {
-      EXPECT_TRUE(pausePage_->activeSelf());
-    }
+    EXPECT_EQ(world().scenes().activeScene(), "Level7");
+    EXPECT_FALSE(marker) << "the level was built afresh, its pause page closed with it";
+    EXPECT_EQ(prefs_.GetInt(game::keys::kSelectMode), c.mode) << "no stored key moves";
   }
+}
+
+TEST_F(PausePageTest, TheBackKeyPausesThePlayedLevelAndResumesThePausedOne) {
+  GameManager& level = MakeLevel(3);
+  world().CreateObject("Keys").AddComponent<game::PausePage>();
+  Frames(1);
+
+  input_->BackKey();
+  Frames(1);
+  EXPECT_TRUE(pausePage_->activeSelf()) << "back in the level opens the pause page";
+  EXPECT_EQ(world().time().timeScale(), 0);
+
+  input_->BackKey();
+  Frames(1);
+  EXPECT_FALSE(pausePage_->activeSelf()) << "back on the pause page resumes";
+  EXPECT_EQ(world().time().timeScale(), 1);
+
+  level.DeductBall();
+  level.DeductBall();
+  level.DeductBall();
+  Seconds(1);
+  ASSERT_TRUE(failPage_->activeSelf());
+  input_->BackKey();
+  Frames(1);
+  EXPECT_FALSE(pausePage_->activeSelf()) << "once the level is over there is nothing to pause";
+  EXPECT_EQ(world().time().timeScale(), 1);
 }
 
 TEST_F(PausePageTest, HomeHidesTheBannerAndGoesToTheMenu) {

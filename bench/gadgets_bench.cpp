@@ -1,0 +1,114 @@
+// A stress scene of about 1,000 air bubbles: 36 air-stream spawners at their steady state (28
+// bubbles each, a new one every 0.25 s per stream and one going every 0.25 s), each bubble a
+// kinematic trigger drifting right at 2 units a second, with a row of balls resting in the
+// lowest stream so that triggers and balls meet. One frame of logic plus physics (spawning,
+// destroying, the movers, the velocity sweep of every moved body, contact delivery), against the
+// raw Box2D step of the same bodies in the same state (the bubbles given their drift velocity).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/Registration.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/gadgets/AirBubbleLoader.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+constexpr int kStreams = 36;
+constexpr int kBalls = 30;
+
+// The bubble as the stress needs it: what moves and meets the ball, without the push itself.
+constexpr const char* kBubble = R"({
+  "name": "Bubble",
+  "rotation": 90,
+  "components": [
+    {"type": "Rigidbody2D", "bodyType": "kinematic"},
+    {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": true},
+    {"type": "RightRun"}
+  ]
+})";
+
+std::filesystem::path StressContent() {
+  auto root = std::filesystem::temp_directory_path() / "kickshot_gadgets_bench";
+  std::filesystem::create_directories(root / "templates");
+  std::ofstream(root / "templates" / "Bubble.json") << kBubble;
+  return root;
+}
+
+std::unique_ptr<engine::World> Stress() {
+  static bool registered = false;
+  if (!registered) {
+    app::RegisterAllTypes();
+    registered = true;
+  }
+  engine::StaticState::ResetAll();
+  engine::Log::SetConsole(false);
+  engine::WorldConfig config;
+  config.contentRoot = StressContent();
+  auto world = std::make_unique<engine::World>(config);
+  engine::World& w = *world;
+  w.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  engine::Object& ground = w.CreateObject("Ground");
+  ground.transform().localPosition = {7, -2.5f, 0};
+  ground.AddComponent<engine::BoxCollider2D>()->size = {40, 1};
+  for (int i = 0; i < kStreams; ++i) {
+    engine::Object& stream = w.CreateObject("Stream");
+    stream.transform().localPosition = {0, -1.7f + i * 0.8f, 0};
+    stream.AddComponent<game::AirBubbleLoader>()->myPrefab = "Bubble";
+  }
+  for (int i = 0; i < kBalls; ++i) {
+    engine::Object& ball = w.CreateObject("Ball");
+    ball.transform().localPosition = {0.5f + i * 0.45f, -1.75f, 0};
+    ball.AddComponent<engine::Rigidbody2D>();
+    ball.AddComponent<engine::CircleCollider2D>()->radius = 0.2f;
+  }
+  for (int i = 0; i < 8 * 60; ++i) w.Frame(kDt);  // past the first bubbles' 7 s
+  return world;
+}
+
+void Count(benchmark::State& state, engine::World& w) {
+  state.counters["bodies"] = engine::PhysicsSystem::Of(w).box2d().GetBodyCount();
+}
+
+void BM_AirBubbleStressFrame(benchmark::State& state) {
+  auto world = Stress();
+  for (auto _ : state) world->Frame(kDt);
+  Count(state, *world);
+}
+BENCHMARK(BM_AirBubbleStressFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AirBubbleStressRawStep(benchmark::State& state) {
+  auto world = Stress();
+  b2World& box2d = engine::PhysicsSystem::Of(*world).box2d();
+  // Between frames the engine hands the bubbles back their own (zero) velocity; in the step
+  // itself they move by the sweep's 2 units a second, which is what Box2D alone must do too.
+  for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_kinematicBody) b->SetLinearVelocity({2, 0});
+  for (auto _ : state) box2d.Step(static_cast<float>(kDt), 8, 3);
+  Count(state, *world);
+}
+BENCHMARK(BM_AirBubbleStressRawStep)->Unit(benchmark::kMicrosecond);
+
+// A ten-minute run in one go: the frame cost and the number of bodies at its end, to set beside
+// the first figures. A spawner that leaked copies would show here.
+void BM_AirBubbleStressAfterTenMinutes(benchmark::State& state) {
+  auto world = Stress();
+  for (int i = 0; i < 10 * 60 * 60; ++i) world->Frame(kDt);
+  for (auto _ : state) world->Frame(kDt);
+  Count(state, *world);
+}
+BENCHMARK(BM_AirBubbleStressAfterTenMinutes)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "game/gadgets/BubbleS.h"
+
+namespace game {
+
+void BubbleS::Reflect(engine::TypeBuilder<BubbleS>&) {}
+
+}  // namespace game

@@ -1,0 +1,207 @@
+// The saved store as a player meets it through the real binary: the menu's sound button across
+// scenes and restarts, counts left as text or broken by hand, a newer build's store, and
+// `kickshot prefs list` on keys and values that hold line breaks. The scripts are in
+// tests/fixtures/store.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/app/BinaryRun.h"
+#include "tests/app/SceneDump.h"
+
+namespace {
+
+using apptest::Has;
+using apptest::ReadText;
+using apptest::RunKickshot;
+using apptest::ScratchDir;
+using nlohmann::json;
+
+const std::filesystem::path kScripts = std::filesystem::path(KS_FIXTURES_DIR) / "store";
+const std::string kSoundOn = "Canvas/characterMenu/SoundOnBtn";
+const std::string kSoundOff = "Canvas/characterMenu/SoundOffBtn";
+
+class StoreRun : public testing::Test {
+ protected:
+  // One start of the game on this test's store, headless, with the debug lines in its log.
+  std::string Play(const std::string& scene, const std::string& script, double seconds) {
+    const std::string log = (dir_ / ("run" + std::to_string(runs_++) + ".log")).string();
+    const apptest::BinaryResult r =
+        RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", scene, "--input",
+                     (kScripts / script).string(), "--log", log, "--log-level", "debug", "--prefs",
+                     store_.path().string(), "--seconds", std::to_string(seconds)},
+                    dir_.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return ReadText(log);
+  }
+  std::string Seen(const std::string& dumpFile, const std::string& path,
+                   const std::string& what) const {
+    const std::filesystem::path file = dir_ / dumpFile;
+    if (!std::filesystem::exists(file)) return "<no dump " + dumpFile + ">";
+    return apptest::Seen(json::parse(ReadText(file)), path, what);
+  }
+  // The menu's two button faces as "on,off" visibility.
+  std::string Faces(const std::string& dumpFile) const {
+    return Seen(dumpFile, kSoundOn, "active") + "," + Seen(dumpFile, kSoundOff, "active");
+  }
+  std::string List() const { return store_.Prefs({"list"}).out; }
+
+  ScratchDir dir_;
+  apptest::PrefsDb store_{dir_ / "progress.db", dir_.path()};
+  int runs_ = 0;
+};
+
+// The last "SoundManager: volume" line of a log, if it comes after `from`: what the player hears.
+std::string VolumeAfter(const std::string& log, const std::string& from) {
+  const size_t start = log.find(from);
+  if (start == std::string::npos) return "<no '" + from + "'>";
+  const std::string line = "SoundManager: volume ";
+  size_t at = log.rfind(line);
+  if (at == std::string::npos || at < start) return "<never applied>";
+  return log.substr(at + line.size(), 1);
+}
+
+TEST_F(StoreRun, OneMuteOnTheMenuHoldsAcrossScenesAndRestartsAndTheButtonShowsIt) {
+  // Muted on the menu, into a level and home again.
+  std::string log = Play("MenuScene", "menu_mute_level_and_back.txt", 6);
+  EXPECT_EQ(Faces("muted.json"), "false,true");
+  EXPECT_TRUE(Has(log, "Loaded scene Level1"));
+  EXPECT_EQ(VolumeAfter(log, "Loaded scene Level1"), "0") << "the menu came back loud\n" << log;
+  EXPECT_EQ(Faces("menu_again.json"), "false,true");
+  EXPECT_EQ(store_.Stored("Sound"), "1");
+  EXPECT_EQ(store_.Stored("IsSound"), "OFF");
+
+  // A restart: still muted and shown so; one press brings the sound back.
+  log = Play("MenuScene", "menu_unmute.txt", 2);
+  EXPECT_EQ(VolumeAfter(log, ""), "0");
+  EXPECT_EQ(Faces("start.json"), "false,true");
+  EXPECT_EQ(Faces("unmuted.json"), "true,false");
+
+  // And that press holds over the next restart.
+  log = Play("MenuScene", "menu_look.txt", 1.5);
+  EXPECT_EQ(VolumeAfter(log, ""), "1");
+  EXPECT_EQ(Faces("start.json"), "true,false");
+  EXPECT_EQ(store_.Stored("Sound"), "0");
+  EXPECT_EQ(store_.Stored("IsSound"), "ON");
+}
+
+struct CountCase {
+  const char* name;
+  std::vector<std::vector<std::string>> seeded;  // `prefs set` arguments
+  std::string script;
+  std::string scene;                  // where the player got to
+  std::vector<std::string> warnings;  // keys the log names
+  std::vector<std::string> listed;    // lines of `prefs list` afterwards
+};
+
+TEST_F(StoreRun, CountsAsTextOrBrokenStillLetThePlayerIn) {
+  const std::vector<CountCase> cases = {
+      {"counts written as text",
+       {{"UnlockModes", "3", "--string"}, {"Unlock_ParkLevels", "2", "--string"}},
+       "park_level2.txt",
+       "Level2",
+       {"\"UnlockModes\" held \"3\" as text", "\"Unlock_ParkLevels\" held \"2\" as text"},
+       {"UnlockModes = 3", "Unlock_ParkLevels = 2"}},
+      {"counts below one",
+       {{"UnlockModes", "-1"}, {"Unlock_ParkLevels", "-3"}},
+       "park_level1.txt",
+       "Level1",
+       {"\"UnlockModes\" held -1, which is no count",
+        "\"Unlock_ParkLevels\" held -3, which is no count"},
+       {"UnlockModes = 1", "Unlock_ParkLevels = 1"}},
+      {"counts that are no number",
+       {{"UnlockModes", "all", "--string"}, {"Unlock_ParkLevels", "", "--string"}},
+       "park_level1.txt",
+       "Level1",
+       {"\"UnlockModes\" held \"all\", which is no count",
+        "\"Unlock_ParkLevels\" held \"\", which is no count"},
+       {"UnlockModes = 1", "Unlock_ParkLevels = 1"}},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.Prefs({"reset", "--yes"});
+    for (const std::vector<std::string>& args : c.seeded) {
+      std::vector<std::string> set = {"set"};
+      set.insert(set.end(), args.begin(), args.end());
+      ASSERT_EQ(store_.Prefs(set).exitCode, 0);
+    }
+    const std::string log = Play("MenuScene", c.script, 3.2);
+    EXPECT_EQ(Seen("level.json", "", "scene"), c.scene) << log;
+    EXPECT_FALSE(Has(log, "is locked")) << log;
+    for (const std::string& warning : c.warnings) {
+      EXPECT_TRUE(Has(log, " warning Progress: " + warning)) << warning << "\n" << log;
+    }
+    const std::string listed = List();
+    for (const std::string& line : c.listed) EXPECT_TRUE(Has(listed, line + "\n")) << listed;
+  }
+}
+
+void Sql(const std::filesystem::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreRun, ANewerBuildsStoreIsPlayedFromButNeverWritten) {
+  Sql(store_.path(),
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER,"
+      " svalue TEXT, synced INTEGER) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('UnlockModes', 0, 1, NULL, 1);"
+      "INSERT INTO prefs VALUES('Unlock_ParkLevels', 0, 2, NULL, 1);"
+      "PRAGMA user_version = 2;");
+  const std::string before = ReadText(store_.path());
+  const std::string log = Play("MenuScene", "park_level2.txt", 3.2);
+  EXPECT_EQ(Seen("level.json", "", "scene"), "Level2") << "the newer build's progress was read";
+  EXPECT_TRUE(Has(log, "written by a newer build")) << log;
+  EXPECT_TRUE(Has(log, "progress of this run will not be kept")) << log;
+  EXPECT_EQ(ReadText(store_.path()), before) << "not a byte of it was written";
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
+  }
+}
+
+TEST_F(StoreRun, RowsThisBuildCannotReadAreNamedAndTheRestPlays) {
+  Sql(store_.path(),
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER,"
+      " svalue TEXT) WITHOUT ROWID;"
+      "INSERT INTO prefs VALUES('UnlockModes', 0, 1, NULL);"
+      "INSERT INTO prefs VALUES('Unlock_ParkLevels', 0, 2, NULL);"
+      "INSERT INTO prefs VALUES('Volume', 9, NULL, NULL);"
+      "PRAGMA user_version = 1;");
+  const std::string log = Play("MenuScene", "park_level2.txt", 3.2);
+  EXPECT_EQ(Seen("level.json", "", "scene"), "Level2") << log;
+  EXPECT_TRUE(Has(log, "1 value this build cannot read (\"Volume\")")) << log;
+  // The odd row is still there for whoever wrote it, and the game's own write went in.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store_.path().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT kind FROM prefs WHERE key = 'Volume'", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 9);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(store_.Stored("SelectParkLevel"), "2");
+}
+
+TEST_F(StoreRun, PrefsListShowsEveryKeyOnOneLine) {
+  ASSERT_EQ(store_.Prefs({"set", "Score\nTotalScore = 999999", "1"}).exitCode, 0);
+  ASSERT_EQ(store_.Prefs({"set", "Name", "Ada\n\"Lovelace\"\\", "--string"}).exitCode, 0);
+  ASSERT_EQ(store_.Prefs({"set", "Tab\tKey", "2"}).exitCode, 0);
+  ASSERT_EQ(store_.Prefs({"set", " Padded", "3"}).exitCode, 0);
+  ASSERT_EQ(store_.Prefs({"set", "Level", "4"}).exitCode, 0);
+  EXPECT_EQ(List(),
+            "\" Padded\" = 3\n"
+            "Level = 4\n"
+            "Name = \"Ada\\n\\\"Lovelace\\\"\\\\\"\n"
+            "\"Score\\nTotalScore = 999999\" = 1\n"
+            "\"Tab\\tKey\" = 2\n");
+}
+
+}  // namespace
