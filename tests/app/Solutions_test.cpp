@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,35 @@ TEST(Solutions, EveryLevelOfTheBuildListIsWonByItsCommittedScript) {
     // spent no ball is left to score: a goal in the log is a win within the level's throws.
     EXPECT_TRUE(Has(r->log, "Level Compelted")) << r->log;
   }
+}
+
+TEST(Solutions, SolveWritesAScriptTheBinaryReplaysToTheSameWin) {
+  ScratchDir dir;
+  const apptest::BinaryResult solved = apptest::RunKickshot(
+      {"solve", "Level1", "--content", KS_CONTENT_DIR, "--workers", "4", "--json",
+       (dir / "level1.json").string(), "--write", (dir / "level1.txt").string()},
+      dir.path());
+  ASSERT_EQ(solved.exitCode, 0) << solved.out << solved.err;
+  EXPECT_TRUE(Has(solved.out, "Level1     yes")) << solved.out;
+  const nlohmann::json j = nlohmann::json::parse(ReadText(dir / "level1.json"));
+  EXPECT_EQ(j["won"], true);
+  EXPECT_EQ(j["verified"], true);
+  EXPECT_GT(j["window"].get<double>(), 0);
+  EXPECT_GT(j["frames"].get<int64_t>(), 0);
+  EXPECT_EQ(j["script"], ReadText(dir / "level1.txt"));
+
+  const apptest::BinaryResult replay = apptest::RunKickshot(
+      {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level1", "--input",
+       (dir / "level1.txt").string(), "--log", (dir / "run.log").string(), "--prefs",
+       (dir / "prefs.db").string(), "--seconds", "60"},
+      dir.path());
+  EXPECT_EQ(replay.exitCode, 0);
+  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "Level Compelted"));
+
+  const apptest::BinaryResult missing =
+      apptest::RunKickshot({"solve", "Level99", "--content", KS_CONTENT_DIR}, dir.path());
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_TRUE(Has(missing.err, "no level 'Level99'")) << missing.err;
 }
 
 }  // namespace
