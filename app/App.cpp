@@ -9,6 +9,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/Runner.h"
+#include "app/SolverCommand.h"
 
 namespace app {
 
@@ -32,6 +33,9 @@ int Main(int argc, char** argv) {
       return RunPrefsCommand(options, std::cout, std::cerr);
     case Command::Check:
       return RunCheckCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout);
+    case Command::Solve:
+      return RunSolveCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout,
+                             std::cerr);
     case Command::Run:
       break;
   }

@@ -14,7 +14,15 @@ namespace app {
 namespace {
 
 // Where an option makes sense: a game run, `kickshot prefs`, `kickshot check`.
-enum Scope { kRun = 1, kPrefs = 2, kBoth = 3, kCheck = 4, kRunAndCheck = 5 };
+enum Scope {
+  kRun = 1,
+  kPrefs = 2,
+  kBoth = 3,
+  kCheck = 4,
+  kRunAndCheck = 5,
+  kSolve = 8,
+  kRunCheckAndSolve = 13
+};
 
 // Sets a field from the option's values; returns a problem text, empty when all is well.
 using Apply = std::function<std::string(CommandLine&, const std::vector<std::string>&)>;
@@ -120,7 +128,7 @@ const std::vector<Option>& Options() {
          if (ParseWhole(v[0], c.seed)) return std::string();
          return Quoted(v[0]) + " is not a whole number from 0 up";
        }},
-      {"--content", "DIR", kRunAndCheck,
+      {"--content", "DIR", kRunCheckAndSolve,
        "the content folder (default: ./content, else the repository's)",
        [](CommandLine& c, V v) {
          c.contentDir = v[0];
@@ -132,6 +140,35 @@ const std::vector<Option>& Options() {
          if (!ParseNumber(v[0], s) || s < 0) return Quoted(v[0]) + " is not a time in seconds";
          c.screenshots.push_back({s, v[1]});
          return std::string();
+       }},
+      {"--all", "", kSolve, "solve: every level of the build list, as a table",
+       [](CommandLine& c, V) {
+         c.allLevels = true;
+         return std::string();
+       }},
+      {"--json", "FILE", kSolve, "solve: also write the results as JSON",
+       [](CommandLine& c, V v) {
+         c.jsonFile = v[0];
+         return std::string();
+       }},
+      {"--write", "FILE", kSolve, "solve LEVEL: write the winning input script to FILE",
+       [](CommandLine& c, V v) {
+         c.solutionScript = v[0];
+         return std::string();
+       }},
+      {"--write-dir", "DIR", kSolve, "solve: write each winning script as DIR/<level>.txt",
+       [](CommandLine& c, V v) {
+         c.solutionsDir = v[0];
+         return std::string();
+       }},
+      {"--workers", "N", kSolve, "solve: worker processes (default: one per core but one)",
+       [](CommandLine& c, V v) {
+         uint64_t n = 0;
+         if (ParseWhole(v[0], n) && n >= 1 && n <= 256) {
+           c.workers = static_cast<int>(n);
+           return std::string();
+         }
+         return Quoted(v[0]) + " is not a whole number from 1 to 256";
        }},
       {"--string", "", kPrefs, "prefs set: store VALUE as text, not a number",
        [](CommandLine& c, V) {
@@ -191,6 +228,11 @@ std::string ParsePrefsWords(const std::vector<std::string>& words, CommandLine& 
 // Checks that only belong together once every argument is read.
 std::string CheckCombination(CommandLine& c, const std::vector<const Option*>& given) {
   for (const Option* o : given) {
+    if (c.command == Command::Solve) {
+      if (!(o->scope & kSolve)) return std::string(o->name) + " does not apply to 'kickshot solve'";
+      continue;
+    }
+    if (o->scope == kSolve) return std::string(o->name) + " only goes with 'kickshot solve'";
     if (c.command == Command::Check) {
       if (!(o->scope & kCheck)) return std::string(o->name) + " does not apply to 'kickshot check'";
       continue;
@@ -201,6 +243,10 @@ std::string CheckCombination(CommandLine& c, const std::vector<const Option*>& g
       return std::string(o->name) + " only goes with 'kickshot prefs'";
   }
   if (c.seconds && c.frames) return "give --seconds or --frames, not both";
+  if (c.command == Command::Solve) {
+    if (c.allLevels == !c.level.empty()) return "solve takes one LEVEL or --all";
+    if (c.allLevels && c.solutionScript) return "--write goes with one LEVEL; use --write-dir";
+  }
   if (c.command != Command::Prefs) return {};
   if (c.asString && c.prefsAction != PrefsAction::Set) return "--string only goes with 'prefs set'";
   if (c.yes && c.prefsAction != PrefsAction::Reset) return "--yes only goes with 'prefs reset'";
@@ -251,6 +297,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   } else if (!words.empty() && words[0] == "check") {
     c.command = Command::Check;
     if (words.size() > 1) return Fail("check takes no arguments, only --content DIR");
+  } else if (!words.empty() && words[0] == "solve") {
+    c.command = Command::Solve;
+    if (words.size() > 2) return Fail("solve takes one LEVEL or --all");
+    if (words.size() == 2) c.level = words[1];
   } else if (!words.empty()) {
     return Fail("unexpected argument " + Quoted(words[0]));
   }
@@ -270,6 +320,12 @@ std::string UsageText() {
          "                                                    the templates and resources they "
          "name\n"
          "                                                    (exit status 1 on any problem)\n"
+         "       kickshot solve LEVEL | --all [--json FILE]   prove levels can be won: search the "
+         "throws,\n"
+         "                                                    print the win, its window and "
+         "script\n"
+         "                                                    (exit status 1 when one is not "
+         "won)\n"
          "       kickshot --help | --version\n\noptions:\n";
   for (const Option& o : Options()) {
     std::string left =

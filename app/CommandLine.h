@@ -11,7 +11,7 @@
 
 namespace app {
 
-enum class Command { Run, Help, Version, Prefs, Check };
+enum class Command { Run, Help, Version, Prefs, Check, Solve };
 enum class PrefsAction { List, Get, Set, Reset };
 
 /// `--screenshot-at SECONDS PATH`.
@@ -47,6 +47,14 @@ struct CommandLine {
   int intValue = 0;       // VALUE as a number for `set` without --string
   bool asString = false;  // --string
   bool yes = false;       // --yes
+
+  // `kickshot solve LEVEL | --all`.
+  std::string level;
+  bool allLevels = false;                               // --all
+  std::optional<std::filesystem::path> jsonFile;        // --json FILE
+  std::optional<std::filesystem::path> solutionScript;  // --write FILE (one level)
+  std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level)
+  int workers = 0;                                      // --workers N; 0: one per core but one
 };
 
 /// The parsed command line, or the reason it was refused.

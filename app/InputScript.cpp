@@ -31,6 +31,9 @@ constexpr EventForm kForms[] = {
     {ScriptAction::Dump, "dump PATH", "write the live scene tree as JSON"},
     {ScriptAction::Screenshot, "screenshot PATH", "save the screen as PNG"},
     {ScriptAction::Quit, "quit", "end the run"},
+    {ScriptAction::WaitReady, "wait ready",
+     "hold the lines after this one until the launcher accepts input; their times then count "
+     "from that frame"},
 };
 
 constexpr int kMaxTouches = 10;
@@ -156,7 +159,8 @@ InputScript ParseInputScript(std::string_view text, const std::string& fileLabel
       script.error = fileLabel + ":" + std::to_string(lineNumber) + ": " + problem;
       return script;
     }
-    previousTime = e.time;
+    // The times after a wait count from the moment it ends, so they start again from zero.
+    previousTime = e.action == ScriptAction::WaitReady ? 0 : e.time;
     script.events.push_back(std::move(e));
   }
   return script;
@@ -175,7 +179,8 @@ std::string InputScriptFormatText() {
       "input script (--input FILE): one event a line, \"<seconds> <event>\"; '#' starts a "
       "comment.\n"
       "An event applies at the start of the first frame that starts at or after its time;\n"
-      "times must not decrease. Pixels count from the top left, as on a screenshot.\n";
+      "times must not decrease (after a 'wait ready' they count again from 0). Pixels count\n"
+      "from the top left, as on a screenshot.\n";
   for (const EventForm& f : kForms) {
     std::string usage(f.usage);
     out += "  " + usage + std::string(usage.size() < 20 ? 20 - usage.size() : 1, ' ') +

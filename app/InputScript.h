@@ -1,6 +1,9 @@
 #pragma once
 // Input scripts: a run's input written down, one event a line, so that a headless run plays the
-// same game every time.
+// same game every time. A throw is best written after a "wait ready": the launcher takes input
+// 3 s after the first level of a run starts and at once in later ones, and a throw after a miss
+// waits for the clean-up, so times counted from that moment replay the same however the level
+// was reached.
 //
 //   # comment                      blank lines and everything after a "#" word are ignored
 //   0.5  down 640 400              primary pointer down at top-left pixel (640, 400)
@@ -15,9 +18,12 @@
 //   4.0  dump state.json           the live scene tree as JSON
 //   4.0  screenshot shot.png
 //   5.0  quit
+//   6.0  wait ready                the lines below wait until the launcher accepts input
+//   0.0  down 500 400              and count their times from that frame
 //
 // An event applies at the start of the first frame that starts at or after its time; events of
-// one frame apply in file order. Times must not decrease from one line to the next.
+// one frame apply in file order. Times must not decrease from one line to the next, except that
+// the times after a "wait ready" count from the frame the wait ended, starting again from 0.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,11 +46,12 @@ enum class ScriptAction {
   Resume,
   Dump,
   Screenshot,
-  Quit
+  Quit,
+  WaitReady
 };
 
 struct ScriptEvent {
-  double time = 0;  // seconds since the run started
+  double time = 0;  // seconds since the run started, or since the last "wait ready" ended
   ScriptAction action = ScriptAction::Quit;
   engine::Vec2 point;  // down, move, button1 down: top-left pixels
   int count = 0;       // touches

@@ -34,6 +34,9 @@ using WindowEventHook = std::function<void(engine::World&, const SDL_Event&)>;
 /// left, y up, as cameras project); nothing when no such thing is on screen.
 using TapResolver =
     std::function<std::optional<engine::Vec2>(engine::World&, std::string_view name)>;
+/// Whether the level's launcher would take a press now (armed, nothing in flight, input open):
+/// what a script's "wait ready" waits for.
+using ReadyProbe = std::function<bool(engine::World&)>;
 /// Saves the last frame drawn as a PNG at the path (logging any failure itself).
 using ScreenshotHook = std::function<void(engine::World&, const std::filesystem::path&)>;
 
@@ -42,6 +45,7 @@ struct RunHooks {
   WindowEventHook windowEvent;  // empty: events go to the input only
   TapResolver locate;           // empty: every tap logs that its target cannot be located
   ScreenshotHook screenshot;    // empty: a screenshot logs a warning that it needs a renderer
+  ReadyProbe launcherReady;     // empty: a "wait ready" ends at once
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/Registration.h"
+#include "app/SolverLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -129,7 +130,10 @@ std::filesystem::path ContentDir(const CommandLine& options) {
 Runner::Runner(CommandLine options, RunHooks hooks, std::filesystem::path executableDir)
     : options_(std::move(options)),
       hooks_(std::move(hooks)),
-      executableDir_(std::move(executableDir)) {}
+      executableDir_(std::move(executableDir)) {
+  // A script's "wait ready" asks the level's launcher, which only the game knows.
+  if (!hooks_.launcherReady) hooks_.launcherReady = LauncherAcceptsInput;
+}
 
 int Runner::Run() {
   StopSignals signals;

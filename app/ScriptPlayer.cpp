@@ -21,9 +21,14 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, RunHooks hooks)
     : events_(std::move(events)), hooks_(std::move(hooks)) {}
 
 void ScriptPlayer::Add(ScriptEvent event) {
-  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+  auto at = std::upper_bound(added_.begin() + static_cast<std::ptrdiff_t>(nextAdded_), added_.end(),
                              event.time, [](double t, const ScriptEvent& e) { return t < e.time; });
-  events_.insert(at, std::move(event));
+  added_.insert(at, std::move(event));
+}
+
+std::optional<double> ScriptPlayer::NextScriptTime() const {
+  if (waiting_ || next_ >= events_.size()) return std::nullopt;
+  return base_ + events_[next_].time;
 }
 
 bool ScriptPlayer::ApplyDue(double frameStart, engine::World& world, engine::InputSystem& input) {
@@ -31,11 +36,30 @@ bool ScriptPlayer::ApplyDue(double frameStart, engine::World& world, engine::Inp
     Pointer(ScriptAction::Up, {}, input);
     releaseTap_ = false;
   }
-  while (next_ < events_.size() && events_[next_].time <= frameStart + kTimeTolerance) {
-    const ScriptEvent& e = events_[next_++];
-    if (!Apply(e, world, input)) return false;
+  const double due = frameStart + kTimeTolerance;
+  for (;;) {
+    // The launcher is asked once its state is that of the frame before: a throw written after
+    // the wait goes down in the first frame the launcher can take it.
+    if (waiting_ && (!hooks_.launcherReady || hooks_.launcherReady(world))) {
+      waiting_ = false;
+      base_ = frameStart;
+    }
+    const std::optional<double> script = NextScriptTime();
+    const bool scriptDue = script && *script <= due;
+    const bool addedDue = nextAdded_ < added_.size() && added_[nextAdded_].time <= due;
+    if (!scriptDue && !addedDue) return true;
+    // Script events go first on a tie: an added event sits after those of its time.
+    if (scriptDue && (!addedDue || *script <= added_[nextAdded_].time)) {
+      const ScriptEvent& e = events_[next_++];
+      if (e.action == ScriptAction::WaitReady) {
+        waiting_ = true;
+        continue;
+      }
+      if (!Apply(e, world, input)) return false;
+    } else if (!Apply(added_[nextAdded_++], world, input)) {
+      return false;
+    }
   }
-  return true;
 }
 
 bool ScriptPlayer::Apply(const ScriptEvent& e, engine::World& world, engine::InputSystem& input) {
@@ -75,6 +99,8 @@ bool ScriptPlayer::Apply(const ScriptEvent& e, engine::World& world, engine::Inp
     case ScriptAction::Quit:
       engine::Log::Debug("input script: quit (line " + std::to_string(e.line) + ")");
       return false;
+    case ScriptAction::WaitReady:
+      break;
   }
   return true;
 }

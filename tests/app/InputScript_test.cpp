@@ -32,6 +32,7 @@ TEST(InputScript, ReadsEveryEventForm) {
       {"6 dump out/state.json", {6, A::Dump, {}, 0, "out/state.json"}},
       {"6 screenshot shot.png", {6, A::Screenshot, {}, 0, "shot.png"}},
       {"  7\tquit   # the end", {7, A::Quit}},
+      {"8 wait ready", {8, A::WaitReady}},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -66,7 +67,7 @@ TEST(InputScript, RefusesMalformedLinesNamingFileAndLine) {
   const std::vector<BadScript> cases = {
       {"0 jump",
        "play.txt:1: unknown event 'jump' (events: down, move, up, tap, touches, "
-       "button1, key, app, dump, screenshot, quit)"},
+       "button1, key, app, dump, screenshot, quit, wait)"},
       {"# start\n0 down 1", "play.txt:2: missing Y (usage: down X Y)"},
       {"0 down", "play.txt:1: missing X (usage: down X Y)"},
       {"0 down 1 2 3", "play.txt:1: unexpected '3' (usage: down X Y)"},
@@ -86,6 +87,9 @@ TEST(InputScript, RefusesMalformedLinesNamingFileAndLine) {
       {"1", "play.txt:1: missing the event after the time"},
       {"1 up\n\n0.5 down 1 2",
        "play.txt:3: the time 0.5 is earlier than the line before; times must not decrease"},
+      {"0 wait", "play.txt:1: 'wait' must be followed by ready"},
+      {"2 wait ready\n0 down 1 2\n1 up\n0.5 move 1 2",
+       "play.txt:4: the time 0.5 is earlier than the line before; times must not decrease"},
   };
   for (const BadScript& c : cases) {
     SCOPED_TRACE(c.text);

@@ -78,8 +78,8 @@ TEST(ScriptPlayer, TapPressesOnTheLocatedPointAndReleasesNextFrame) {
 TEST(ScriptPlayer, ARoutedPointerGoesToItsSinkInOrderAndLeavesTheInputAlone) {
   // A window run hands the pointer to the platform's event queue; the input hears of it only
   // through that queue, so nothing may reach it directly.
-  InputScript parsed = ParseInputScript(
-      "0 down 10 20\n0 move 30 40\n0.1 up\n0.2 tap Play\n0.3 key back\n", "t.txt");
+  InputScript parsed =
+      ParseInputScript("0 down 10 20\n0 move 30 40\n0.1 up\n0.2 tap Play\n0.3 key back\n", "t.txt");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   RunHooks hooks;
   hooks.locate = [](engine::World&, std::string_view) -> std::optional<engine::Vec2> {
@@ -101,8 +101,11 @@ TEST(ScriptPlayer, ARoutedPointerGoesToItsSinkInOrderAndLeavesTheInputAlone) {
   EXPECT_FALSE(everDown);
   EXPECT_TRUE(backSeen) << "keys still go straight in";
   const std::vector<std::pair<ScriptAction, engine::Vec2>> expected = {
-      {ScriptAction::Down, {10, 20}}, {ScriptAction::Move, {30, 40}}, {ScriptAction::Up, {}},
-      {ScriptAction::Down, {640, 700}}, {ScriptAction::Up, {}}};
+      {ScriptAction::Down, {10, 20}},
+      {ScriptAction::Move, {30, 40}},
+      {ScriptAction::Up, {}},
+      {ScriptAction::Down, {640, 700}},
+      {ScriptAction::Up, {}}};
   ASSERT_EQ(sunk.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(sunk[i].first, expected[i].first) << i;
@@ -169,6 +172,79 @@ TEST(ScriptPlayer, AddedEventsKeepTimeOrderAfterEqualTimes) {
   auto& in = world.AddSystem(std::make_unique<engine::InputSystem>());
   EXPECT_TRUE(player.ApplyDue(1, world, in));
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// A launcher that takes input from frame `readyFrom` on (frames counted from 1, as above).
+RunHooks ReadyFrom(int readyFrom, const int& frame) {
+  RunHooks hooks;
+  hooks.launcherReady = [readyFrom, &frame](engine::World&) { return frame + 1 >= readyFrom; };
+  return hooks;
+}
+
+TEST(ScriptPlayer, LinesAfterAWaitCountFromTheFrameTheLauncherTakesInput) {
+  // The same throw reaches the launcher at the same moment of its readiness, whenever that
+  // comes: at once, after the first level's 3 s pan, or after another throw's clean-up.
+  for (int readyFrom : {1, 181, 400}) {
+    SCOPED_TRACE(readyFrom);
+    int frame = 0;
+    RunHooks hooks = ReadyFrom(readyFrom, frame);
+    InputScript parsed = ParseInputScript("0 wait ready\n0 down 10 10\n0.5 up\n", "t.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptPlayer player(parsed.events, hooks);
+    engine::World world;
+    auto& in = world.AddSystem(std::make_unique<engine::InputSystem>(1280, 800));
+    std::vector<int> downs, ups;
+    for (frame = 0; frame < 500; ++frame) {
+      ASSERT_TRUE(player.ApplyDue(frame * kDt, world, in));
+      world.Frame(kDt);
+      if (in.pointerWentDown()) downs.push_back(frame + 1);
+      if (in.pointerReleased()) ups.push_back(frame + 1);
+    }
+    EXPECT_EQ(downs, std::vector<int>{readyFrom});
+    EXPECT_EQ(ups, std::vector<int>{readyFrom + 30});
+    EXPECT_DOUBLE_EQ(player.sectionStart(), (readyFrom - 1) * kDt);
+  }
+}
+
+TEST(ScriptPlayer, AWaitStartsAtItsOwnTimeAndHoldsOnlyTheScript) {
+  // The launcher is ready all along, so the second throw goes at the wait's time; a screenshot
+  // timed from the run's start is not held by a wait that never ends.
+  int frame = 0;
+  RunHooks hooks = ReadyFrom(1, frame);
+  std::vector<int> shots;
+  hooks.screenshot = [&](engine::World&, const std::filesystem::path&) {
+    shots.push_back(frame + 1);
+  };
+  InputScript parsed = ParseInputScript("0.5 wait ready\n0.25 down 10 10\n0.5 up\n", "t.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ScriptPlayer player(parsed.events, hooks);
+  ScriptEvent shot;
+  shot.action = ScriptAction::Screenshot;
+  shot.time = 1;
+  player.Add(shot);
+  engine::World world;
+  auto& in = world.AddSystem(std::make_unique<engine::InputSystem>(1280, 800));
+  std::vector<int> downs;
+  for (frame = 0; frame < 90; ++frame) {
+    ASSERT_TRUE(player.ApplyDue(frame * kDt, world, in));
+    world.Frame(kDt);
+    if (in.pointerWentDown()) downs.push_back(frame + 1);
+  }
+  EXPECT_EQ(downs, std::vector<int>{46});  // 0.5 s + 0.25 s = frame 46
+  EXPECT_EQ(shots, std::vector<int>{61});
+  EXPECT_TRUE(player.finished());
+
+  frame = 0;
+  hooks.launcherReady = [](engine::World&) { return false; };
+  ScriptPlayer held(parsed.events, hooks);
+  held.Add(shot);
+  shots.clear();
+  for (frame = 0; frame < 90; ++frame) {
+    ASSERT_TRUE(held.ApplyDue(frame * kDt, world, in));
+    world.Frame(kDt);
+  }
+  EXPECT_EQ(shots, std::vector<int>{61});
+  EXPECT_FALSE(held.finished());
 }
 
 }  // namespace

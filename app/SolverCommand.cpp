@@ -1,0 +1,55 @@
+#include "app/SolverCommand.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/Runner.h"
+#include "app/Solver.h"
+
+namespace app {
+
+int RunSolveCommand(const CommandLine& options, const std::filesystem::path& executableDir,
+                    std::ostream& out, std::ostream& err) {
+  SolverOptions solver;
+  solver.contentDir = ContentDir(options);
+  solver.extraContentRoots = {executableDir / "assets"};
+  solver.workers = options.workers;
+  const std::vector<std::string> listed = BuildListLevels(solver.contentDir);
+  std::vector<std::string> levels = listed;
+  if (!options.allLevels) {
+    if (std::find(listed.begin(), listed.end(), options.level) == listed.end()) {
+      err << "kickshot: no level '" << options.level << "' in "
+          << (solver.contentDir / "build.json").string() << "\n";
+      return 2;
+    }
+    levels = {options.level};
+  }
+  std::vector<LevelSolution> solved;
+  nlohmann::json json = nlohmann::json::array();
+  bool allWon = true;
+  double seconds = 0;
+  int64_t frames = 0;
+  for (const std::string& level : levels) {
+    solved.push_back(SolveLevel(level, solver));
+    const LevelSolution& s = solved.back();
+    allWon = allWon && s.won && s.verified;
+    seconds += s.seconds;
+    frames += s.frames;
+    json.push_back(SolutionJson(s));
+    if (options.solutionsDir && s.won) {
+      std::filesystem::create_directories(*options.solutionsDir);
+      std::ofstream(*options.solutionsDir / (level + ".txt")) << SolutionScript(s);
+    }
+  }
+  out << SolutionTable(solved);
+  if (levels.size() > 1)
+    out << solved.size() << " levels, " << frames << " frames in " << seconds << " s\n";
+  if (!options.allLevels && !options.solutionScript) out << "\n" << SolutionScript(solved[0]);
+  if (options.solutionScript && solved[0].won)
+    std::ofstream(*options.solutionScript) << SolutionScript(solved[0]);
+  if (options.jsonFile)
+    std::ofstream(*options.jsonFile) << (options.allLevels ? json : json[0]).dump(2) << "\n";
+  return allWon ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+// Every level of the build list has a committed winning script in tests/fixtures/solutions
+// (written by `kickshot solve`), and the real binary, headless, still wins the level with it
+// within the level's throws. A layout or a throw count that drifts into a level the script no
+// longer wins fails here. The replays run side by side, each a process of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Solver.h"
+#include "tests/app/BinaryRun.h"
+
+namespace {
+
+using apptest::Has;
+using apptest::ReadText;
+using apptest::ScratchDir;
+
+const std::filesystem::path kSolutions = std::filesystem::path(KS_FIXTURES_DIR) / "solutions";
+
+struct Replay {
+  std::string level;
+  bool hasScript = false;
+  apptest::BinaryResult result;
+  std::string log;
+};
+
+std::unique_ptr<Replay> Play(const std::string& level) {
+  auto r = std::make_unique<Replay>();
+  r->level = level;
+  const std::filesystem::path script = kSolutions / (level + ".txt");
+  r->hasScript = std::filesystem::exists(script);
+  if (!r->hasScript) return r;
+  ScratchDir dir;
+  // The script ends the run itself a little after the complete page opens; the length only
+  // keeps a script that no longer wins from running on.
+  r->result = apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", level,
+                                    "--input", script.string(), "--log", (dir / "run.log").string(),
+                                    "--prefs", (dir / "prefs.db").string(), "--seconds", "120"},
+                                   dir.path());
+  r->log = ReadText(dir / "run.log");
+  return r;
+}
+
+TEST(Solutions, EveryLevelOfTheBuildListIsWonByItsCommittedScript) {
+  const std::vector<std::string> levels = app::BuildListLevels(KS_CONTENT_DIR);
+  ASSERT_FALSE(levels.empty());
+  std::vector<std::future<std::unique_ptr<Replay>>> started;
+  for (const std::string& level : levels)
+    started.push_back(std::async(std::launch::async, [level] { return Play(level); }));
+  for (auto& f : started) {
+    std::unique_ptr<Replay> r = f.get();
+    SCOPED_TRACE(r->level);
+    ASSERT_TRUE(r->hasScript) << "no winning script " << (kSolutions / (r->level + ".txt"))
+                              << "; write one with: kickshot solve " << r->level;
+    EXPECT_EQ(r->result.exitCode, 0) << r->result.err;
+    // The goal ends a throw before its clean-up could spend it, and once the last throw is
+    // spent no ball is left to score: a goal in the log is a win within the level's throws.
+    EXPECT_TRUE(Has(r->log, "Level Compelted")) << r->log;
+  }
+}
+
+TEST(Solutions, SolveWritesAScriptTheBinaryReplaysToTheSameWin) {
+  ScratchDir dir;
+  const apptest::BinaryResult solved = apptest::RunKickshot(
+      {"solve", "Level1", "--content", KS_CONTENT_DIR, "--workers", "4", "--json",
+       (dir / "level1.json").string(), "--write", (dir / "level1.txt").string()},
+      dir.path());
+  ASSERT_EQ(solved.exitCode, 0) << solved.out << solved.err;
+  EXPECT_TRUE(Has(solved.out, "Level1     yes")) << solved.out;
+  const nlohmann::json j = nlohmann::json::parse(ReadText(dir / "level1.json"));
+  EXPECT_EQ(j["won"], true);
+  EXPECT_EQ(j["verified"], true);
+  EXPECT_GT(j["window"].get<double>(), 0);
+  EXPECT_GT(j["frames"].get<int64_t>(), 0);
+  EXPECT_EQ(j["script"], ReadText(dir / "level1.txt"));
+
+  const apptest::BinaryResult replay = apptest::RunKickshot(
+      {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level1", "--input",
+       (dir / "level1.txt").string(), "--log", (dir / "run.log").string(), "--prefs",
+       (dir / "prefs.db").string(), "--seconds", "60"},
+      dir.path());
+  EXPECT_EQ(replay.exitCode, 0);
+  EXPECT_TRUE(Has(ReadText(dir / "run.log"), "Level Compelted"));
+
+  const apptest::BinaryResult missing =
+      apptest::RunKickshot({"solve", "Level99", "--content", KS_CONTENT_DIR}, dir.path());
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_TRUE(Has(missing.err, "no level 'Level99'")) << missing.err;
+}
+
+}  // namespace
