@@ -5,7 +5,9 @@
 // dump the scene at the moments the checks look at.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,14 +55,33 @@ struct Outcome {
   KeyValues stored;
 };
 
+// The shipped content as it stood with three Park levels built: the pages' answers to a level that is
+// open but not built must not depend on how far the real build list has got.
+std::filesystem::path ThreeLevelContent(const std::filesystem::path& dir) {
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(KS_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  json build = json::parse(ReadText(content / "build.json"));
+  json kept = json::array();
+  for (const json& scene : build["scenes"]) {
+    const std::string name = scene.get<std::string>();
+    const bool level = name.rfind("Level", 0) == 0 && name.size() > 5 &&
+                       std::isdigit(static_cast<unsigned char>(name[5]));
+    if (!level || std::stoi(name.substr(5)) <= 3) kept.push_back(name);
+  }
+  build["scenes"] = kept;
+  std::ofstream(content / "build.json") << build.dump(2);
+  return content;
+}
+
 Outcome Take(const Trip& trip) {
   ScratchDir dir;
+  const std::filesystem::path content = ThreeLevelContent(dir.path());
   apptest::PrefsDb store(dir / "progress.db", dir.path());
   for (const auto& [key, value] : trip.seeded) store.Set(key, value);
   Outcome out;
   const std::string log = (dir / "run.log").string();
   out.result =
-      apptest::RunKickshot({"--headless", "--content", KS_CONTENT_DIR, "--scene", trip.scene,
+      apptest::RunKickshot({"--headless", "--content", content.string(), "--scene", trip.scene,
                             "--input", (kScripts / trip.script).string(), "--log", log, "--prefs",
                             store.path().string(), "--seconds", "15"},
                            dir.path());
