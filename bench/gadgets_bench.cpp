@@ -76,13 +76,20 @@ std::unique_ptr<engine::World> Stress() {
   return world;
 }
 
+// The measured work, kept out of line so that a profiler run can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*Measured*').
+[[gnu::noinline]] void MeasuredFrame(engine::World& w) { w.Frame(kDt); }
+[[gnu::noinline]] void MeasuredRawStep(b2World& box2d) {
+  box2d.Step(static_cast<float>(kDt), 8, 3);
+}
+
 void Count(benchmark::State& state, engine::World& w) {
   state.counters["bodies"] = engine::PhysicsSystem::Of(w).box2d().GetBodyCount();
 }
 
 void BM_AirBubbleStressFrame(benchmark::State& state) {
   auto world = Stress();
-  for (auto _ : state) world->Frame(kDt);
+  for (auto _ : state) MeasuredFrame(*world);
   Count(state, *world);
 }
 BENCHMARK(BM_AirBubbleStressFrame)->Unit(benchmark::kMicrosecond);
@@ -94,7 +101,7 @@ void BM_AirBubbleStressRawStep(benchmark::State& state) {
   // itself they move by the sweep's 2 units a second, which is what Box2D alone must do too.
   for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext())
     if (b->GetType() == b2_kinematicBody) b->SetLinearVelocity({2, 0});
-  for (auto _ : state) box2d.Step(static_cast<float>(kDt), 8, 3);
+  for (auto _ : state) MeasuredRawStep(box2d);
   Count(state, *world);
 }
 BENCHMARK(BM_AirBubbleStressRawStep)->Unit(benchmark::kMicrosecond);
@@ -104,7 +111,7 @@ BENCHMARK(BM_AirBubbleStressRawStep)->Unit(benchmark::kMicrosecond);
 void BM_AirBubbleStressAfterTenMinutes(benchmark::State& state) {
   auto world = Stress();
   for (int i = 0; i < 10 * 60 * 60; ++i) world->Frame(kDt);
-  for (auto _ : state) world->Frame(kDt);
+  for (auto _ : state) MeasuredFrame(*world);
   Count(state, *world);
 }
 BENCHMARK(BM_AirBubbleStressAfterTenMinutes)->Unit(benchmark::kMicrosecond)->Iterations(600);

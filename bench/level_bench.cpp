@@ -63,7 +63,10 @@ std::unique_ptr<Level> OpenLevel1() {
   return level;
 }
 
-void StepRaw(engine::World& world) {
+// The measured work, kept out of line so that a profiler run can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*Measured*').
+[[gnu::noinline]] void MeasuredFrame(engine::World& world) { world.Frame(kDt); }
+[[gnu::noinline]] void MeasuredRawStep(engine::World& world) {
   engine::PhysicsSystem::Of(world).box2d().Step(static_cast<float>(kDt), 8, 3);
 }
 
@@ -112,7 +115,7 @@ void BM_Level1Aiming(benchmark::State& state) {
     // A slow circle of the finger keeps the aim changing, so every frame re-places the dots.
     float dx = 60.0f + static_cast<float>(k % 40), dy = 30.0f + static_cast<float>(k % 25);
     level->input->PointerMove(level->press.x - dx, level->press.y + dy);
-    w.Frame(kDt);
+    MeasuredFrame(w);
     ++k;
   }
 }
@@ -127,14 +130,14 @@ void BM_Level1RawStepWhileAiming(benchmark::State& state) {
   level->world->Frame(kDt);
   level->input->PointerMove(level->press.x - 60, level->press.y + 30);
   level->world->Frame(kDt);
-  for (auto _ : state) StepRaw(*level->world);
+  for (auto _ : state) MeasuredRawStep(*level->world);
 }
 BENCHMARK(BM_Level1RawStepWhileAiming)->Unit(benchmark::kMicrosecond);
 
 void BM_Level1BallInFlight(benchmark::State& state) {
   auto level = OpenLevel1();
   if (!level) return state.SkipWithError("Level1 did not load");
-  EachFlightFrame(state, *level, [&] { level->world->Frame(kDt); });
+  EachFlightFrame(state, *level, [&] { MeasuredFrame(*level->world); });
 }
 BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond);
 
@@ -142,7 +145,7 @@ BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond);
 void BM_Level1RawStepBallInFlight(benchmark::State& state) {
   auto level = OpenLevel1();
   if (!level) return state.SkipWithError("Level1 did not load");
-  EachFlightFrame(state, *level, [&] { StepRaw(*level->world); });
+  EachFlightFrame(state, *level, [&] { MeasuredRawStep(*level->world); });
 }
 BENCHMARK(BM_Level1RawStepBallInFlight)->Unit(benchmark::kMicrosecond);
 

@@ -29,18 +29,11 @@ void BodyLink::Destroy() {
 
 void BodyLink::RememberObjectPose() {
   const Transform& t = object_->transform();
-  objectPos_ = t.position().xy();
-  objectRot_ = t.rotation();
+  objectPos_ = WorldXY(t);
+  objectRot_ = WorldRotation(t);
 }
 
-bool BodyLink::PushIfMoved(const DrivePlan* plan) {
-  if (!body_) return false;
-  if (plan) SettleDrive(plan->step);
-  const Transform& t = object_->transform();
-  Vec2 pos = t.position().xy();
-  float rot = t.rotation();
-  if (pos == objectPos_ && rot == objectRot_) return false;
-
+bool BodyLink::PushMove(Vec2 pos, float rot, const DrivePlan* plan) {
   const b2BodyType type = body_->GetType();
   if (type != b2_dynamicBody && body_->IsEnabled()) {
     // Not the difference to the pose last exchanged but to where the body is: a drive that
@@ -48,8 +41,9 @@ bool BodyLink::PushIfMoved(const DrivePlan* plan) {
     const float dx = pos.x - body_->GetPosition().x, dy = pos.y - body_->GetPosition().y;
     const float turn = rot - body_->GetAngle() * kRad2Deg;
     const float steps = plan ? static_cast<float>(plan->steps) : 1.0f;
+    const float reach = kMaxSweepPerStep * steps;
     const bool sweepable =
-        std::hypot(dx, dy) <= kMaxSweepPerStep * steps && std::abs(turn) <= kMaxTurnPerStep * steps;
+        dx * dx + dy * dy <= reach * reach && std::abs(turn) <= kMaxTurnPerStep * steps;
     if (sweepable && plan) {
       objectPos_ = pos;
       objectRot_ = rot;
@@ -95,10 +89,6 @@ bool BodyLink::Drive(Vec2 pos, float rot, const DrivePlan& plan) {
   return true;
 }
 
-void BodyLink::SettleDrive(uint64_t step) {
-  if (driving_ && step >= driveEnd_) EndDrive();
-}
-
 void BodyLink::EndDrive() {
   if (!driving_) return;
   driving_ = false;
@@ -118,6 +108,15 @@ bool BodyLink::PullIfMoved() {
   bodyPos_ = pos;
   bodyAngle_ = angle;
   Transform& t = object_->transform();
+  if (!t.parent()) {
+    // A root's local pose is its world pose: what is written is what a read gives back.
+    t.localPosition.x = pos.x;
+    t.localPosition.y = pos.y;
+    t.localRotation = angle * kRad2Deg;
+    objectPos_ = {pos.x, pos.y};
+    objectRot_ = t.localRotation;
+    return true;
+  }
   t.SetPosition(Vec3(pos.x, pos.y, t.position().z));
   t.SetRotation(angle * kRad2Deg);
   // Read back rather than keep what was written: through a parent chain the two can differ in

@@ -13,10 +13,19 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
-class Object;
+// A root object's world pose is its local one; most bodies are roots, and a sync reads and writes
+// every body's pose each step, so the chain walk of Transform is skipped for them. Through a
+// parent the answers are Transform's own.
+inline Vec2 WorldXY(const Transform& t) {
+  return t.parent() ? t.position().xy() : t.localPosition.xy();
+}
+inline float WorldRotation(const Transform& t) {
+  return t.parent() ? t.rotation() : t.localRotation;
+}
 
 /// The steps that a code move of a kinematic body is spread over: the rest of this frame's.
 struct DrivePlan {
@@ -55,7 +64,15 @@ class BodyLink {
   /// there by velocity over the plan's steps; without one (a query, an activation) a kinematic
   /// body's short move is left for the next step to sweep, and every other move is a teleport.
   /// Returns true when the body was moved or set moving.
-  bool PushIfMoved(const DrivePlan* plan = nullptr);
+  bool PushIfMoved(const DrivePlan* plan = nullptr) {
+    if (!body_) return false;
+    if (plan) SettleDrive(plan->step);
+    const Transform& t = object_->transform();
+    const Vec2 pos = WorldXY(t);
+    const float rot = WorldRotation(t);
+    if (pos == objectPos_ && rot == objectRot_) return false;
+    return PushMove(pos, rot, plan);
+  }
   /// When the body moved since the pose was last exchanged, writes its pose into the object
   /// (keeping the object's z). Returns true when it did.
   bool PullIfMoved();
@@ -64,12 +81,15 @@ class BodyLink {
 
   /// Once the steps a drive was planned for have run (`step` is the step count now), gives the
   /// body back the velocity code had set on it before, unless code has set another since.
-  void SettleDrive(uint64_t step);
+  void SettleDrive(uint64_t step) {
+    if (driving_ && step >= driveEnd_) EndDrive();
+  }
   /// True while the body moves by a drive's velocity.
   bool driving() const { return driving_; }
 
  private:
   void RememberObjectPose();
+  bool PushMove(Vec2 pos, float rot, const DrivePlan* plan);
   bool Drive(Vec2 pos, float rot, const DrivePlan& plan);
   void EndDrive();
   b2Body* body_ = nullptr;

@@ -64,6 +64,9 @@ void Collider2D::Release() {
 
 void Collider2D::ForgetBodies() {
   fixtures_.clear();
+  foundRb_.Reset();
+  foundOnSelf_ = false;
+  foundGeneration_ = UINT64_MAX;
   builtOn_ = nullptr;
   builtOnRb_ = false;
   builtRb_.Reset();
@@ -95,13 +98,44 @@ void Collider2D::Sync() {
     ownBody_.Destroy();
     return;
   }
-  Rigidbody2D* rb = physics->FindRigidbody(object());
+  Rigidbody2D* rb = NearestRigidbody(*physics);
   b2Body* target = TargetBody(rb);
   ShapeFrame frame = FrameIn(rb ? rb->object() : object());
   if (NeedsRebuild(rb, target, frame))
     Rebuild(rb, target, frame);
   else if (CurrentMaterial() != builtMaterial_)
     UpdateMaterial();
+}
+
+Rigidbody2D* Collider2D::NearestRigidbody(PhysicsSystem& physics) {
+  if (foundOnSelf_) {
+    // A body on the object itself is the nearest whatever happens above; it has left once its
+    // body is gone (destroyed, or handed over to a second Rigidbody2D on the object).
+    Rigidbody2D* rb = foundRb_.Get();
+    if (rb && rb->body()) return rb;
+  } else if (foundGeneration_ == physics.bodiesGeneration() && FoundPathUnchanged()) {
+    return foundRb_.Get();
+  }
+  foundPath_.clear();
+  Rigidbody2D* rb = physics.BodyOn(object());
+  foundOnSelf_ = rb != nullptr;
+  for (const Object* p = object().transform().parent(); !rb && p; p = p->transform().parent()) {
+    foundPath_.push_back(p);
+    rb = physics.BodyOn(*p);
+  }
+  foundRb_ = rb;
+  foundGeneration_ = physics.bodiesGeneration();
+  return rb;
+}
+
+bool Collider2D::FoundPathUnchanged() const {
+  const Object* p = object().transform().parent();
+  for (const Object* q : foundPath_) {
+    if (p != q) return false;
+    p = q->transform().parent();
+  }
+  // Found on the last ancestor walked, or nothing up to a root that is a root still.
+  return foundRb_.Get() != nullptr || p == nullptr;
 }
 
 b2Body* Collider2D::TargetBody(Rigidbody2D* rb) {
@@ -132,7 +166,8 @@ ShapeFrame Collider2D::FrameIn(const Object& bodyObject) const {
     rot += t.localRotation;
     scale = {scale.x * s.x, scale.y * s.y};
   }
-  Vec2 bodyScale = bodyObject.transform().lossyScale().xy();
+  const Transform& bt = bodyObject.transform();
+  Vec2 bodyScale = bt.parent() ? bt.lossyScale().xy() : bt.localScale.xy();
   return {{pos.x * bodyScale.x, pos.y * bodyScale.y},
           rot,
           {scale.x * bodyScale.x, scale.y * bodyScale.y}};

@@ -105,6 +105,9 @@ class Collider2D : public Component {
   // Clamped: Box2D mixes friction with a square root and mass from density.
   Material CurrentMaterial() const;
   bool ShouldSimulate() const;
+  // FindRigidbody's answer, kept while it cannot have changed.
+  Rigidbody2D* NearestRigidbody(PhysicsSystem& physics);
+  bool FoundPathUnchanged() const;
   b2Body* TargetBody(Rigidbody2D* rb);
   bool NeedsRebuild(Rigidbody2D* rb, b2Body* target, const ShapeFrame& frame) const;
   void Rebuild(Rigidbody2D* rb, b2Body* target, const ShapeFrame& frame);
@@ -124,6 +127,13 @@ class Collider2D : public Component {
   ShapeFrame builtFrame_;
   Vec2 builtOffset_;
   Material builtMaterial_;
+  // The body found last time and how: on the object itself (then it stays the answer for as long
+  // as it lives), or after walking the ancestors in foundPath_ (then it stays the answer while
+  // those ancestors and the set of bodies are the same).
+  Handle<Rigidbody2D> foundRb_;
+  bool foundOnSelf_ = false;
+  uint64_t foundGeneration_ = UINT64_MAX;
+  std::vector<const Object*> foundPath_;
 };
 
 }  // namespace engine

@@ -220,16 +220,20 @@ std::optional<RaycastHit2D> PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, 
 }
 
 void PhysicsSystem::Add(Rigidbody2D& body) {
+  ++bodiesGeneration_;
   bodies_.push_back(&body);
   bodyByObject_.emplace(&body.object(), &body);
 }
 
 void PhysicsSystem::Remove(Rigidbody2D& body) {
+  ++bodiesGeneration_;
   EraseOne(bodies_, &body);
   auto it = bodyByObject_.find(&body.object());
   if (it == bodyByObject_.end() || it->second != &body) return;
   bodyByObject_.erase(it);
-  // An object with a second body (a data mistake) hands over to it.
+  // An object with a second body (a data mistake) hands over to it. Only then are there more
+  // bodies than objects with one, so the usual removal does not look through every body.
+  if (bodies_.size() == bodyByObject_.size()) return;
   for (Rigidbody2D* rb : bodies_)
     if (&rb->object() == &body.object()) bodyByObject_.emplace(&rb->object(), rb);
 }

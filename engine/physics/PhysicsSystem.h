@@ -110,6 +110,14 @@ class PhysicsSystem : public System, public Trackable {
   void Remove(SpringJoint2D& joint);
   /// The nearest Rigidbody2D on the object or an ancestor (one that has woken); nullptr when none.
   Rigidbody2D* FindRigidbody(const Object& object) const;
+  /// The Rigidbody2D on the object itself (one that has woken); nullptr when none.
+  Rigidbody2D* BodyOn(const Object& object) const {
+    auto it = bodyByObject_.find(&object);
+    return it == bodyByObject_.end() ? nullptr : it->second;
+  }
+  /// Changes whenever a Rigidbody2D joins or leaves, so an answer of FindRigidbody can be kept
+  /// for as long as it and the tree above the object stay the same.
+  uint64_t bodiesGeneration() const { return bodiesGeneration_; }
   /// A static body at the origin, for joints anchored to the world.
   b2Body* ground() const { return ground_; }
   /// The ignored collider pairs.
@@ -135,6 +143,7 @@ class PhysicsSystem : public System, public Trackable {
   const DrivePlan* drivePlan_ = nullptr;
   double accumulator_ = 0;
   uint64_t stepCount_ = 0;
+  uint64_t bodiesGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -80,6 +80,15 @@ Rigidbody2D::Settings Rigidbody2D::Wanted() const {
       bullet,   fixedRotation};
 }
 
+bool Rigidbody2D::SettingsApplied() const {
+  // The same comparison ApplySettings makes, without building the wanted settings.
+  return isKinematic == appliedKinematicFlag_ && bodyType == applied_.type &&
+         mass == applied_.mass && gravityScale == applied_.gravityScale &&
+         std::max(linearDrag, 0.0f) == applied_.linearDrag &&
+         std::max(angularDrag, 0.0f) == applied_.angularDrag && bullet == applied_.bullet &&
+         fixedRotation == applied_.fixedRotation;
+}
+
 void Rigidbody2D::ReconcileKinematicFlag() {
   // Two fields say the same thing; whichever changed last wins.
   if (isKinematic != appliedKinematicFlag_)
@@ -128,7 +137,7 @@ void Rigidbody2D::Release() {
 
 void Rigidbody2D::Sync() {
   if (!body()) return;
-  ApplySettings();
+  if (!SettingsApplied()) ApplySettings();
   link_.SetEnabled(ShouldSimulate());
   PhysicsSystem* physics = system();
   link_.PushIfMoved(physics ? physics->drivePlan() : nullptr);

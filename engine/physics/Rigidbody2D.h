@@ -101,6 +101,8 @@ class Rigidbody2D : public Component {
     bool bullet = false, fixedRotation = false;
   };
   Settings Wanted() const;
+  // True when no field changed since the settings were last applied (the usual case each step).
+  bool SettingsApplied() const;
   void ReconcileKinematicFlag();
   void ApplySettings();
   bool ShouldSimulate() const;

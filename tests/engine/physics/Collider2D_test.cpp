@@ -37,6 +37,10 @@ TEST_F(Collider2DTest, ABoxResizedAtRunTimeReshapesAtOnce) {
        [](BoxCollider2D& b) {
          b.size = {2, 1};
        }},
+      {"offset field",  // the same box, its top brought down to 0.5 as well
+       [](BoxCollider2D& b) {
+         b.offset = {0, -1};
+       }},
   };
   for (const auto& [how, shrink] : ways) {
     SCOPED_TRACE(how);

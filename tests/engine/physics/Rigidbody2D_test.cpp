@@ -1,5 +1,7 @@
 // Bodies under gravity, forces and impulses, the kinematic switch, and how a body follows its
 // object's activation and the moves that code makes.
+#include <box2d/b2_fixture.h>
+
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -300,6 +302,81 @@ TEST_F(Rigidbody2DTest, ABodyAddedOrRemovedAtRunTimeTakesOverItsColliders) {
   Frames(30);
   EXPECT_EQ(Pos(crate), left) << "static again";
   EXPECT_EQ(physics().OverlapPoint(left), crate.GetComponent<engine::Collider2D>());
+}
+
+// A leaf collider two levels below a top object; whichever body is nearest above it (or on it)
+// must carry its shape after each change to the tree or to the bodies in it, whatever was
+// found for it before.
+TEST_F(Rigidbody2DTest, ACollidersShapeMovesToTheNearestBodyAsTheTreeChanges) {
+  physics().SetGravity({0, 0});
+  struct Tree {
+    Object *crate, *top, *mid, *leaf;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> setup;  // the tree before the change, settled first
+    std::function<void(Tree&)> change;
+    std::function<Object*(Tree&)> owner;  // nullptr: a static body of the leaf's own
+  };
+  const std::vector<Case> cases = {
+      {"the top object moves under a body", [](Tree&) {},
+       [](Tree& t) { t.top->transform().SetParent(t.crate); }, [](Tree& t) { return t.crate; }},
+      {"a body joins the middle object", [](Tree& t) { t.top->transform().SetParent(t.crate); },
+       [](Tree& t) { t.mid->AddComponent<Rigidbody2D>(); }, [](Tree& t) { return t.mid; }},
+      {"a body joins the collider's own object",
+       [](Tree& t) { t.mid->AddComponent<Rigidbody2D>(); },
+       [](Tree& t) { t.leaf->AddComponent<Rigidbody2D>(); }, [](Tree& t) { return t.leaf; }},
+      {"the body in the middle goes, the one above takes over",
+       [](Tree& t) {
+         t.top->transform().SetParent(t.crate);
+         t.mid->AddComponent<Rigidbody2D>();
+       },
+       [this](Tree& t) { world().Destroy(*t.mid->GetComponent<Rigidbody2D>()); },
+       [](Tree& t) { return t.crate; }},
+      {"the middle object leaves the body's tree",
+       [](Tree& t) { t.top->transform().SetParent(t.crate); },
+       [](Tree& t) { t.mid->transform().SetParent(nullptr); },
+       [](Tree&) -> Object* { return nullptr; }},
+      {"the collider's own body goes, the one on the middle takes over",
+       [](Tree& t) {
+         t.mid->AddComponent<Rigidbody2D>();
+         t.leaf->AddComponent<Rigidbody2D>();
+       },
+       [this](Tree& t) { world().Destroy(*t.leaf->GetComponent<Rigidbody2D>()); },
+       [](Tree& t) { return t.mid; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree t;
+    t.crate = &Ball({0, 0}, 0.5f, "Crate");
+    t.top = &world().CreateObject("Top");
+    t.mid = &world().CreateObject("Mid", t.top);
+    t.leaf = &world().CreateObject("Leaf", t.mid);
+    t.leaf->transform().localPosition = {3, 0, 0};
+    auto* box = t.leaf->AddComponent<engine::BoxCollider2D>();
+    c.setup(t);
+    Frames(2);
+    c.change(t);
+    Frames(2);
+    Object* owner = c.owner(t);
+    ASSERT_EQ(box->fixtures().size(), 1u);
+    b2Body* carrier = box->fixtures().front()->GetBody();
+    if (owner) {
+      EXPECT_EQ(carrier, Body(*owner).body()) << "on the body of " << owner->name;
+    } else {
+      EXPECT_EQ(carrier, box->ownBody().body()) << "static, on a body of its own";
+    }
+    EXPECT_EQ(box->attachedRigidbody(), owner ? &Body(*owner) : nullptr);
+    // And it goes where that body goes.
+    if (owner) Body(*owner).SetVelocity({0, 6});
+    Frames(30);
+    const Vec2 expected = owner ? Vec2{3, 3} : Vec2{3, 0};
+    EXPECT_EQ(physics().OverlapPoint(expected), box);
+    world().Destroy(*t.crate);
+    world().Destroy(*t.top);
+    if (!t.mid->transform().parent()) world().Destroy(*t.mid);
+    Frames(1);
+  }
 }
 
 TEST_F(Rigidbody2DTest, TimeScaleDecidesHowManyStepsRun) {
