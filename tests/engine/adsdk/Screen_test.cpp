@@ -73,6 +73,8 @@ TEST(AdScreen, BannersAreDrawnAtTheirSizeInDpAtTheirEdgeOrCorner) {
     view->LoadAd({});
     scene.Frames(2);
     EXPECT_EQ(FrameBounds(scene), c.expected);
+    if (const char* shot = std::getenv("KS_ADS_SHOTS"))
+      scene.render->Screenshot(std::string(shot) + "/" + c.tapName + ".png");
     // Inside the frame the face; the badge and label sit on it.
     EXPECT_TRUE(Near(scene.Pixel(c.expected.x1 - 4, c.expected.y1 - 4), kAdFace))
         << scene.Pixel(c.expected.x1 - 4, c.expected.y1 - 4);
