@@ -12,10 +12,14 @@ std::string FormError::ToString() const {
 
 const char* ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Unknown: return "unknown";
-    case ConsentStatus::NotRequired: return "not required";
-    case ConsentStatus::Required: return "required";
-    case ConsentStatus::Obtained: return "obtained";
+    case ConsentStatus::Unknown:
+      return "unknown";
+    case ConsentStatus::NotRequired:
+      return "not required";
+    case ConsentStatus::Required:
+      return "required";
+    case ConsentStatus::Obtained:
+      return "obtained";
   }
   return "unknown";
 }
@@ -70,7 +74,8 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(ConsentHandler done) {
     std::lock_guard lock(core.mutex);
     const bool ask = core.consentStatus == ConsentStatus::Required;
     bool asking = false;
-    for (const detail::Modal& m : core.modals) asking = asking || m.kind == detail::Modal::Kind::Consent;
+    for (const detail::Modal& m : core.modals)
+      asking = asking || m.kind == detail::Modal::Kind::Consent;
     if (ask && core.config.consent.formError) {
       // The form failed to load: that takes the network's time. Nothing to ask answers at once.
       formError = core.config.consent.formError;

@@ -82,8 +82,10 @@ TEST(AdsConfig, AMistakeIsNamedWhereItIsAndTheNetworkStaysAsItWas) {
   };
   const Case cases[] = {
       {R"({"interstitial": {"result": "maybe"}})",
-       "$.interstitial.result: must be \"fill\", \"noFill\", \"error\" or \"nothing\", not \"maybe\""},
-      {R"({"banner": {"latencyMS": 10}})", "$.banner.latencyMS: is not a setting of the ad network"},
+       "$.interstitial.result: must be \"fill\", \"noFill\", \"error\" or \"nothing\", not "
+       "\"maybe\""},
+      {R"({"banner": {"latencyMS": 10}})",
+       "$.banner.latencyMS: is not a setting of the ad network"},
       {R"({"rewarded": {"latencyMs": -5}})", "$.rewarded.latencyMs: is out of range"},
       {R"({"initialization": {"adapters": [{"state": "Ready"}]}})",
        "$.initialization.adapters[0]: needs a \"name\""},

@@ -73,11 +73,16 @@ TEST(Consent, TheNetworkDecidesWhetherToAskAndWhatGoesWrong) {
     ads::ConsentStatus status;
   };
   const Case cases[] = {
-      {"not required", R"({"required": false})", {"update none", "form none"},
+      {"not required",
+       R"({"required": false})",
+       {"update none", "form none"},
        ads::ConsentStatus::NotRequired},
-      {"the update fails", R"({"required": true, "updateError": {"code": 2, "message": "No network."}})",
-       {"update FormError { Code: 2, Message: No network. }"}, ads::ConsentStatus::Unknown},
-      {"the form fails", R"({"required": true, "formError": {"code": 5, "message": "Form unavailable."}})",
+      {"the update fails",
+       R"({"required": true, "updateError": {"code": 2, "message": "No network."}})",
+       {"update FormError { Code: 2, Message: No network. }"},
+       ads::ConsentStatus::Unknown},
+      {"the form fails",
+       R"({"required": true, "formError": {"code": 5, "message": "Form unavailable."}})",
        {"update none", "form FormError { Code: 5, Message: Form unavailable. }"},
        ads::ConsentStatus::Required},
   };

@@ -38,8 +38,7 @@ struct Loader {
         ads::RewardedInterstitialAd::Load(unit, empty, Handler<ads::RewardedInterstitialAd>());
         break;
       case AdFormat::AppOpen:
-        ads::AppOpenAd::Load(unit, ads::Orientation::Landscape, empty,
-                             Handler<ads::AppOpenAd>());
+        ads::AppOpenAd::Load(unit, ads::Orientation::Landscape, empty, Handler<ads::AppOpenAd>());
         break;
       case AdFormat::Banner:
         break;
@@ -111,9 +110,8 @@ TEST(AdLoad, ABannerViewHearsWhetherItsAdLoaded) {
       scene.journal.Add("loaded");
       EXPECT_TRUE(view->GetResponseInfo()) << "the response is there when the handler asks";
     };
-    view->OnBannerAdLoadFailed += [&](ads::LoadAdError e) {
-      scene.journal.Add("failed " + e.ToString());
-    };
+    view->OnBannerAdLoadFailed +=
+        [&](ads::LoadAdError e) { scene.journal.Add("failed " + e.ToString()); };
     view->LoadAd({});
     scene.Frames(2);
     auto heard = scene.journal.Entries();
@@ -169,8 +167,8 @@ TEST(AdLoad, AListOfAnswersIsUsedOnePerLoadAndItsLastRepeats) {
 
 TEST(AdLoad, TheNetworkSeesEachRequestWithTheTestDevicesThenInForce) {
   AdsScene scene;
-  auto first = ads::BannerView::Create("banner-unit", ads::AdSize::Banner(),
-                                       ads::AdPosition::Bottom);
+  auto first =
+      ads::BannerView::Create("banner-unit", ads::AdSize::Banner(), ads::AdPosition::Bottom);
   first->LoadAd(ads::AdRequest{}.AddExtra("collapsible", "bottom"));
   ads::MobileAds::SetRequestConfiguration({{"device-a", "device-b"}});
   Loader loader{scene.journal};

@@ -35,7 +35,8 @@ Rect FrameBounds(const AdsScene& scene) {
 }
 
 void FillEverything(AdsScene& scene) {
-  scene.Configure(R"({"banner": {"result": "fill", "paid": {"valueMicros": 1200, "currency": "EUR"}},
+  scene.Configure(
+      R"({"banner": {"result": "fill", "paid": {"valueMicros": 1200, "currency": "EUR"}},
                       "interstitial": {"result": "fill"},
                       "rewarded": {"result": "fill", "countdownSeconds": 2,
                                    "reward": {"amount": 7.5, "type": "gems"}},
@@ -53,17 +54,42 @@ TEST(AdScreen, BannersAreDrawnAtTheirSizeInDpAtTheirEdgeOrCorner) {
     std::string tapName;
   };
   const Case cases[] = {
-      {"standard at the top", 1280, 800, ads::AdSize::Banner(), ads::AdPosition::Top,
-       {480, 0, 799, 49}, "TestBannerTop"},
-      {"standard top right", 1280, 800, ads::AdSize::Banner(), ads::AdPosition::TopRight,
-       {960, 0, 1279, 49}, "TestBannerTopRight"},
-      {"medium rectangle bottom left", 1280, 800, ads::AdSize::MediumRectangle(),
-       ads::AdPosition::BottomLeft, {0, 550, 299, 799}, "TestBannerBottomLeft"},
-      {"standard at the bottom", 1280, 800, ads::AdSize::Banner(), ads::AdPosition::Bottom,
-       {480, 750, 799, 799}, "TestBannerBottom"},
+      {"standard at the top",
+       1280,
+       800,
+       ads::AdSize::Banner(),
+       ads::AdPosition::Top,
+       {480, 0, 799, 49},
+       "TestBannerTop"},
+      {"standard top right",
+       1280,
+       800,
+       ads::AdSize::Banner(),
+       ads::AdPosition::TopRight,
+       {960, 0, 1279, 49},
+       "TestBannerTopRight"},
+      {"medium rectangle bottom left",
+       1280,
+       800,
+       ads::AdSize::MediumRectangle(),
+       ads::AdPosition::BottomLeft,
+       {0, 550, 299, 799},
+       "TestBannerBottomLeft"},
+      {"standard at the bottom",
+       1280,
+       800,
+       ads::AdSize::Banner(),
+       ads::AdPosition::Bottom,
+       {480, 750, 799, 799},
+       "TestBannerBottom"},
       // 1200 pixels on the short side: 1.5 pixels a dp.
-      {"standard at the top of a denser screen", 1920, 1200, ads::AdSize::Banner(),
-       ads::AdPosition::Top, {720, 0, 1199, 74}, "TestBannerTop"},
+      {"standard at the top of a denser screen",
+       1920,
+       1200,
+       ads::AdSize::Banner(),
+       ads::AdPosition::Top,
+       {720, 0, 1199, 74},
+       "TestBannerTop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +132,8 @@ TEST(AdScreen, AHiddenBannerKeepsItsAdAndComesBackWithoutANewLoad) {
   std::vector<std::string> paid;
   auto view = ads::BannerView::Create("unit", ads::AdSize::Banner(), ads::AdPosition::Top);
   view->OnAdImpressionRecorded += [&] { ++impressions; };
-  view->OnAdPaid += [&](ads::AdValue v) {
-    paid.push_back(std::to_string(v.value) + " " + v.currencyCode);
-  };
+  view->OnAdPaid +=
+      [&](ads::AdValue v) { paid.push_back(std::to_string(v.value) + " " + v.currencyCode); };
   view->LoadAd({});
   scene.Frames(3);
   EXPECT_EQ(scene.sdk->BannersShowing(), 1);
