@@ -106,6 +106,13 @@ const std::vector<Option>& Options() {
          c.inputScript = v[0];
          return std::string();
        }},
+      {"--ads", "FILE", kRun,
+       "the simulated ad network to play against (default: content/ads/default.json in a window, "
+       "content/ads/test.json headless: nothing fills, no consent asked)",
+       [](CommandLine& c, V v) {
+         c.adsFile = v[0];
+         return std::string();
+       }},
       {"--log", "FILE", kRun, "write the log to FILE: \"<seconds> <level> <text>\" lines",
        [](CommandLine& c, V v) {
          c.logFile = v[0];

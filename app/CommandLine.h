@@ -38,6 +38,7 @@ struct CommandLine {
   std::vector<TimedScreenshot> screenshots;
 
   // Both the game and `kickshot prefs`.
+  std::optional<std::filesystem::path> adsFile;    // --ads FILE: the simulated ad network
   std::optional<std::filesystem::path> prefsPath;  // default: engine::Prefs::DefaultPath()
 
   // `kickshot prefs ACTION [KEY [VALUE]]`.

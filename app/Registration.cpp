@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/adsdk/AdsSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -66,6 +67,10 @@ namespace {
 // drawing comes last.
 bool AttachEngine(engine::World& world, const DisplaySettings& display, std::string& error) {
   world.AddSystem(std::make_unique<engine::UiSystem>());
+  // Ads come after the UI so that their test ads sit over the game's pages and take presses
+  // first while shown.
+  world.AddSystem(std::make_unique<engine::ads::AdsSystem>(engine::ads::ChooseAdsSetup(
+      display.adsFile, display.headless, display.contentRoot, display.frameSeconds)));
   world.AddSystem(std::make_unique<engine::PhysicsSystem>());
   world.AddSystem(std::make_unique<engine::AudioSystem>());
   world.AddSystem(std::make_unique<engine::TweenSystem>());

@@ -22,6 +22,10 @@ namespace app {
 struct DisplaySettings {
   bool headless = false;  // offscreen picture instead of a window
   int width = 1280, height = 800;
+  // What the simulated ad network of the run is chosen from.
+  std::optional<std::filesystem::path> adsFile;
+  std::filesystem::path contentRoot;
+  double frameSeconds = 1.0 / 60.0;
 };
 
 /// Sets up drawing for the run, typically by adding the render system to the world. Returns

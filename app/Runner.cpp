@@ -215,7 +215,8 @@ int Runner::RunWorld() {
     return 1;
   }
   std::string error;
-  DisplaySettings display{options_.headless, options_.screenWidth, options_.screenHeight};
+  DisplaySettings display{options_.headless, options_.screenWidth, options_.screenHeight,
+                          options_.adsFile, ContentDir(options_), options_.fixedDt};
   if (hooks_.attachDisplay && !hooks_.attachDisplay(world, display, error)) {
     ReportFatal("cannot open the display: " + error);
     return 1;
