@@ -35,8 +35,13 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/adsdk/AdTypes.h"
+#include "engine/adsdk/Consent.h"
+#include "engine/adsdk/FullScreenAds.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -83,6 +88,29 @@ class AdsSystem : public System {
   bool FullScreenShowing() const;
   /// The number of banners drawn now.
   int BannersShowing() const;
+
+  // --- what the network was asked, for tests and tools ------------------------------------------
+  /// One load asked of the network, with the request configuration in force then.
+  struct LoadRecord {
+    AdFormat format = AdFormat::Banner;
+    std::string adUnitId;
+    AdRequest request;
+    std::vector<std::string> testDeviceIds;
+  };
+  /// Every load since the system was made, in order.
+  std::vector<LoadRecord> Loads() const;
+  /// A banner view the game holds, in creation order.
+  struct BannerReport {
+    std::string adUnitId;
+    AdSize size;
+    AdPosition position = AdPosition::Top;
+    bool loaded = false;   // holds an ad
+    bool visible = false;  // drawn when loaded
+    AdRequest lastRequest;
+  };
+  std::vector<BannerReport> Banners() const;
+  /// Every consent update asked for, in order.
+  std::vector<ConsentRequestParameters> ConsentRequests() const;
 
   void EarlyUpdate(World& world) override;
   void LateUpdate(World& world) override;
