@@ -152,7 +152,9 @@ TEST_F(AdmobManagerTest, ConsentAnswersAreLoggedAndNeverHoldTheAdsBack) {
     StartAds();
     Run(4);
     EXPECT_EQ(sdk.FullScreenShowing(), c.dialogShown);
-    if (!c.errorLine.empty()) EXPECT_EQ(LevelOf(c.errorLine), LogLevel::Error);
+    if (!c.errorLine.empty()) {
+      EXPECT_EQ(LevelOf(c.errorLine), LogLevel::Error);
+    }
     // The first loads went out all the same.
     EXPECT_GE(sdk.Loads().size(), 3u);
   }

@@ -49,6 +49,13 @@ class AdsWorld : public kstest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    engine::Log::ClearCapture();
+    lines_.clear();
+    seen_ = mark_ = 0;
+    frame_ = markFrame_ = 0;
+    facade_ = nullptr;
+    sdk_ = nullptr;
+    input_ = nullptr;
     kstest::RegisterOnce([](engine::TypeRegistry& types) { game::RegisterAdsTypes(types); });
   }
   void TearDown() override {
@@ -81,6 +88,7 @@ class AdsWorld : public kstest::WorldTest {
   /// Runs frames, noting the frame of each line written meanwhile.
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
+      Collect();  // what was written outside the frames belongs to the frame before
       ++frame_;
       world().Frame(kFrame);
       Collect();
@@ -126,10 +134,10 @@ class AdsWorld : public kstest::WorldTest {
   /// Presses and releases a named ad element (its close control, a consent choice) as a finger
   /// would; false when nothing of that name is on screen.
   bool Tap(const std::string& name) {
+    // Top-left pixels, as a script or a screenshot reads them.
     std::optional<engine::Vec2> at = engine::LocateOnScreen(world(), name);
     if (!at) return false;
-    const engine::Vec2 topLeft = input_->FlipY(*at);
-    input_->PointerDown(topLeft.x, topLeft.y);
+    input_->PointerDown(at->x, at->y);
     Run(1);
     input_->PointerUp();
     Run(1);
