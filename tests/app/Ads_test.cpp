@@ -202,3 +202,46 @@ TEST_F(AdsRun, AFailedInitialisationIsFollowedByEachFormatsOwnAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pixel of the test ads' pale yellow card.
+bool TestAdYellow(apptest::Rgb c) { return c.r > 240 && c.g > 230 && c.b > 140 && c.b < 190; }
+
+// The share of sampled pixels of a block that are the test ads' yellow.
+double YellowShare(const apptest::Picture& shot, int x0, int y0, int x1, int y1) {
+  int yellow = 0, n = 0;
+  for (int y = y0; y < y1; y += 4)
+    for (int x = x0; x < x1; x += 4, ++n) yellow += TestAdYellow(shot.At(x, y));
+  return n ? double(yellow) / n : 0;
+}
+
+TEST(AdsWindowRun, Level1ShowsTheTopBannerAndItsCompletePageTheMediumBanner) {
+  if (!apptest::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ScratchDir dir;
+  if (RunKickshot({"--help"}, dir.path()).out.find("--ads") == std::string::npos)
+    GTEST_SKIP() << "kickshot has no --ads yet";
+  const apptest::BinaryResult r = apptest::RunKickshotInWindow(
+      {"--content", KS_CONTENT_DIR, "--prefs", (dir / "progress.db").string(), "--ads",
+       kFixtures + "filling.json", "--input", kFixtures + "window_level1_win.txt", "--log",
+       (dir / "run.log").string()},
+      dir.path(), "1280x800", 371, 90);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const std::vector<LogLine> log = ReadLog(dir / "run.log");
+  EXPECT_LT(IndexOf(log, "Loaded scene Level1"), IndexOf(log, "Loading banner ad."));
+  EXPECT_LT(IndexOf(log, "Level Compelted"), IndexOf(log, "Loading medium banner ad."));
+
+  // The standard banner, 320 x 50 dp at one pixel per dp, centred on the top edge.
+  const apptest::Picture level(dir / "level.png");
+  ASSERT_TRUE(level.ok());
+  EXPECT_GT(YellowShare(level, 490, 4, 790, 46), 0.8);
+  EXPECT_LT(YellowShare(level, 0, 100, 1280, 800), 0.01) << "nothing else of the ads";
+  // The medium rectangle, 300 x 250, in the bottom-left corner over the complete page; the top
+  // banner hidden.
+  const apptest::Picture complete(dir / "complete.png");
+  ASSERT_TRUE(complete.ok());
+  EXPECT_GT(YellowShare(complete, 10, 580, 290, 790), 0.8);
+  EXPECT_LT(YellowShare(complete, 490, 4, 790, 46), 0.05);
+}
+
+}  // namespace
