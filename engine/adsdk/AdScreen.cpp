@@ -43,11 +43,16 @@ const char* BannerKind(const BannerState& b) {
 
 const char* FormatTitle(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded ad";
-    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
-    case AdFormat::AppOpen: return "App open ad";
-    case AdFormat::Banner: return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded ad";
+    case AdFormat::RewardedInterstitial:
+      return "Rewarded interstitial";
+    case AdFormat::AppOpen:
+      return "App open ad";
+    case AdFormat::Banner:
+      return "Banner";
   }
   return "";
 }
@@ -77,13 +82,26 @@ void PlaceBanner(const BannerState& b, float W, float H, std::vector<Piece>& out
   const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
   float x = (W - w) / 2, y = (H - h) / 2;
   switch (b.position) {
-    case AdPosition::Top: y = H - h; break;
-    case AdPosition::Bottom: y = 0; break;
-    case AdPosition::TopLeft: x = 0, y = H - h; break;
-    case AdPosition::TopRight: x = W - w, y = H - h; break;
-    case AdPosition::BottomLeft: x = 0, y = 0; break;
-    case AdPosition::BottomRight: x = W - w, y = 0; break;
-    case AdPosition::Center: break;
+    case AdPosition::Top:
+      y = H - h;
+      break;
+    case AdPosition::Bottom:
+      y = 0;
+      break;
+    case AdPosition::TopLeft:
+      x = 0, y = H - h;
+      break;
+    case AdPosition::TopRight:
+      x = W - w, y = H - h;
+      break;
+    case AdPosition::BottomLeft:
+      x = 0, y = 0;
+      break;
+    case AdPosition::BottomRight:
+      x = W - w, y = 0;
+      break;
+    case AdPosition::Center:
+      break;
   }
   out.push_back(Rect(std::string("TestBanner") + AdPositionName(b.position), x, y, w, h, kFrame,
                      true, Piece::Target::Banner));
@@ -98,8 +116,8 @@ void PlaceBanner(const BannerState& b, float W, float H, std::vector<Piece>& out
 void AddClose(float W, float H, std::vector<Piece>& out) {
   out.push_back(Rect("TestAdClose", W - kClose - kMargin, H - kClose - kMargin, kClose, kClose,
                      kCloseFace, true, Piece::Target::Close));
-  out.push_back(Label("X", W - kClose - kMargin, H - kClose - kMargin, kClose, kClose, 30, kInk,
-                      true));
+  out.push_back(
+      Label("X", W - kClose - kMargin, H - kClose - kMargin, kClose, kClose, 30, kInk, true));
 }
 
 void PlaceModal(const Modal& m, float W, float H, std::vector<Piece>& out) {
@@ -109,22 +127,23 @@ void PlaceModal(const Modal& m, float W, float H, std::vector<Piece>& out) {
     const float x = (W - w) / 2, y = (H - h) / 2;
     out.push_back(Rect("ConsentDialog", x, y, w, h, kWhite, true));
     out.push_back(Label("Test consent form", x + 24, y + h - 70, w - 48, 50, 30, kInk, true));
-    out.push_back(Label("This game and its ad partners would like your consent to use your data "
-                        "for personalised ads.",
-                        x + 24, y + 110, w - 48, 120, 19, kInk));
+    out.push_back(
+        Label("This game and its ad partners would like your consent to use your data "
+              "for personalised ads.",
+              x + 24, y + 110, w - 48, 120, 19, kInk));
     const float bw = (w - 72) / 2;
-    out.push_back(Rect("ConsentDecline", x + 24, y + 24, bw, 60, kDecline, true,
-                       Piece::Target::Decline));
+    out.push_back(
+        Rect("ConsentDecline", x + 24, y + 24, bw, 60, kDecline, true, Piece::Target::Decline));
     out.push_back(Label("Do not consent", x + 24, y + 24, bw, 60, 20, kInk, true));
-    out.push_back(Rect("ConsentAccept", x + 48 + bw, y + 24, bw, 60, kFrame, true,
-                       Piece::Target::Accept));
+    out.push_back(
+        Rect("ConsentAccept", x + 48 + bw, y + 24, bw, 60, kFrame, true, Piece::Target::Accept));
     out.push_back(Label("Consent", x + 48 + bw, y + 24, bw, 60, 20, kWhite, true));
     return;
   }
   if (m.kind == Modal::Kind::AdvertiserPage) {
     out.push_back(Rect("TestAdvertiserPage", 0, 0, W, H, kPage, true));
-    out.push_back(Label("Test ad: the advertiser's page", 40, H / 2 - 40, W - 80, 80, 36, kInk,
-                        true));
+    out.push_back(
+        Label("Test ad: the advertiser's page", 40, H / 2 - 40, W - 80, 80, 36, kInk, true));
     AddClose(W, H, out);
     return;
   }
@@ -346,7 +365,7 @@ void AdScreen::Activate(const Piece& piece) {
       core.consentStatus = ConsentStatus::Obtained;
       lock.unlock();
       Log::Debug(piece.target == Piece::Target::Accept ? "ads: the user consented"
-                                                        : "ads: the user did not consent");
+                                                       : "ads: the user did not consent");
       core.Schedule(0, [done] {
         if (done) done(std::nullopt);
       });

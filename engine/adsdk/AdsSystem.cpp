@@ -17,8 +17,8 @@ using detail::Core;
 AdsSetup ChooseAdsSetup(const std::optional<std::filesystem::path>& adsOption, bool headless,
                         const std::filesystem::path& contentRoot, double frameSeconds) {
   AdsSetup setup;
-  setup.configFile = adsOption ? *adsOption
-                               : contentRoot / "ads" / (headless ? "test.json" : "default.json");
+  setup.configFile =
+      adsOption ? *adsOption : contentRoot / "ads" / (headless ? "test.json" : "default.json");
   setup.delivery = headless ? Delivery::Frames : Delivery::Worker;
   setup.frameSeconds = frameSeconds;
   return setup;

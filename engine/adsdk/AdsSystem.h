@@ -31,13 +31,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/adsdk/AdTypes.h"
 #include "engine/adsdk/Consent.h"

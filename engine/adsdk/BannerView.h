@@ -18,8 +18,7 @@ namespace engine::ads {
 class BannerView : public std::enable_shared_from_this<BannerView> {
  public:
   /// Must be called on the main thread (the view is part of the screen).
-  static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size,
-                                            AdPosition position);
+  static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
   ~BannerView();
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;

@@ -12,10 +12,14 @@ std::string FormError::ToString() const {
 
 const char* ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Unknown: return "unknown";
-    case ConsentStatus::NotRequired: return "not required";
-    case ConsentStatus::Required: return "required";
-    case ConsentStatus::Obtained: return "obtained";
+    case ConsentStatus::Unknown:
+      return "unknown";
+    case ConsentStatus::NotRequired:
+      return "not required";
+    case ConsentStatus::Required:
+      return "required";
+    case ConsentStatus::Obtained:
+      return "obtained";
   }
   return "unknown";
 }
@@ -68,12 +72,14 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(ConsentHandler done) {
   int latency = 0;
   {
     std::lock_guard lock(core.mutex);
-    latency = core.config.consent.latencyMs;
     const bool ask = core.consentStatus == ConsentStatus::Required;
     bool asking = false;
-    for (const detail::Modal& m : core.modals) asking = asking || m.kind == detail::Modal::Kind::Consent;
+    for (const detail::Modal& m : core.modals)
+      asking = asking || m.kind == detail::Modal::Kind::Consent;
     if (ask && core.config.consent.formError) {
+      // The form failed to load: that takes the network's time. Nothing to ask answers at once.
       formError = core.config.consent.formError;
+      latency = core.config.consent.latencyMs;
     } else if (ask && !asking) {
       // The dialog goes up now; the handler hears when the user has answered.
       detail::Modal m;

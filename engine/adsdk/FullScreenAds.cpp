@@ -9,11 +9,16 @@ using detail::Core;
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::RewardedInterstitial: return "rewardedInterstitial";
-    case AdFormat::AppOpen: return "appOpen";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "rewardedInterstitial";
+    case AdFormat::AppOpen:
+      return "appOpen";
   }
   return "banner";
 }
@@ -35,9 +40,10 @@ void LoadFormat(AdFormat format, const std::string& adUnitId, const AdRequest& r
     core.RecordLoadLocked(format, adUnitId, request);
     outcome = core.NextOutcome(format);
     latency = core.config.Of(format).latencyMs;
-    response = {core.NewResponseId(format), core.config.initialization.adapters.empty()
-                                                ? "com.kickshot.ads.SimulatedNetwork"
-                                                : core.config.initialization.adapters.front().first};
+    response = {core.NewResponseId(format),
+                core.config.initialization.adapters.empty()
+                    ? "com.kickshot.ads.SimulatedNetwork"
+                    : core.config.initialization.adapters.front().first};
     id = core.NextId();
   }
   core.Schedule(latency, [&core, format, adUnitId, outcome, response, id, handler] {
@@ -147,7 +153,8 @@ void FullScreenAd::ShowWithReward(std::function<void(Reward)> reward) {
     }
   }
   if (failure) {
-    RaiseOn(id_, [error = *failure](FullScreenAd& ad) { ad.OnAdFullScreenContentFailed.Raise(error); });
+    RaiseOn(id_,
+            [error = *failure](FullScreenAd& ad) { ad.OnAdFullScreenContentFailed.Raise(error); });
     return;
   }
   RaiseOn(id_, [paid](FullScreenAd& ad) {

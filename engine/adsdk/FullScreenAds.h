@@ -90,8 +90,8 @@ class RewardedInterstitialAd : public FullScreenAd {
 
 class AppOpenAd : public FullScreenAd {
  public:
-  static void Load(const std::string& adUnitId, Orientation orientation,
-                   const AdRequest& request, LoadHandler<AppOpenAd> handler);
+  static void Load(const std::string& adUnitId, Orientation orientation, const AdRequest& request,
+                   LoadHandler<AppOpenAd> handler);
   void Show();
 
   AppOpenAd(std::string adUnitId, int id);  // made by the SDK

@@ -124,7 +124,8 @@ FormatConfig ReadFormat(const nlohmann::json& j, const std::string& path) {
     }
   }
   if (j.contains("latencyMs")) f.latencyMs = Int(j["latencyMs"], path + ".latencyMs");
-  if (j.contains("failToOpen")) f.failToOpen = ReadOptionalError(j["failToOpen"], path + ".failToOpen");
+  if (j.contains("failToOpen"))
+    f.failToOpen = ReadOptionalError(j["failToOpen"], path + ".failToOpen");
   if (j.contains("paid") && !j["paid"].is_null()) {
     const nlohmann::json& p = j["paid"];
     OnlyKeys(p, path + ".paid", {"valueMicros", "currency"});
@@ -171,7 +172,8 @@ std::optional<NetworkConfig> NetworkConfig::Read(const nlohmann::json& j, std::s
     if (j.contains("initialization")) {
       const nlohmann::json& i = j["initialization"];
       OnlyKeys(i, "$.initialization", {"latencyMs", "fails", "adapters"});
-      if (i.contains("latencyMs")) c.initialization.latencyMs = Int(i["latencyMs"], "$.initialization.latencyMs");
+      if (i.contains("latencyMs"))
+        c.initialization.latencyMs = Int(i["latencyMs"], "$.initialization.latencyMs");
       if (i.contains("fails")) c.initialization.fails = Flag(i["fails"], "$.initialization.fails");
       if (i.contains("adapters")) {
         const nlohmann::json& a = i["adapters"];
@@ -183,7 +185,7 @@ std::optional<NetworkConfig> NetworkConfig::Read(const nlohmann::json& j, std::s
           if (!a[k].contains("name")) Fail(path, "needs a \"name\"");
           AdapterStatus s;
           s.initializationState = a[k].contains("state") ? ReadState(a[k]["state"], path + ".state")
-                                                          : AdapterState::Ready;
+                                                         : AdapterState::Ready;
           if (a[k].contains("description"))
             s.description = Text(a[k]["description"], path + ".description");
           if (a[k].contains("latencyMs")) s.latency = Int(a[k]["latencyMs"], path + ".latencyMs");

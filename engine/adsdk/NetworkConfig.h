@@ -22,11 +22,10 @@
 //   }
 //
 // A key the network does not know is a mistake (a misspelt one would silently do nothing).
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/adsdk/AdTypes.h"
 #include "engine/adsdk/Consent.h"

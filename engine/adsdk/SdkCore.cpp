@@ -9,7 +9,8 @@
 
 namespace engine::ads::detail {
 
-// --- the worker thread ----------------------------------------------------------------------------
+// --- the worker thread
+// ----------------------------------------------------------------------------
 
 void Worker::Post(Clock::time_point due, std::function<void()> job) {
   std::lock_guard lock(mutex_);
@@ -68,7 +69,8 @@ void Worker::Loop() {
   }
 }
 
-// --- the shared state -----------------------------------------------------------------------------
+// --- the shared state
+// -----------------------------------------------------------------------------
 
 Core& Core::Get() {
   static Core* core = [] {
@@ -217,11 +219,10 @@ void Core::RunFramePoint() {
         next.mainOnly = true;
         readyOnMain_.pop_front();
       } else {
-        auto due = std::min_element(pending_.begin(), pending_.end(),
-                                    [](const Pending& a, const Pending& b) {
-                                      return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame
-                                                                      : a.seq < b.seq;
-                                    });
+        auto due = std::min_element(
+            pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+              return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
+            });
         if (due == pending_.end() || due->dueFrame > now) break;
         next = std::move(*due);
         pending_.erase(due);

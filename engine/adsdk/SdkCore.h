@@ -166,7 +166,7 @@ class Core {
   int nextId_ = 0;
   uint64_t nextSeq_ = 0;
   std::atomic<uint64_t> frame_{0};
-  std::vector<Pending> pending_;       // Frames delivery
+  std::vector<Pending> pending_;                   // Frames delivery
   std::deque<std::function<void()>> readyOnMain_;  // Worker delivery, handed to the main thread
   std::deque<Action> queue_;
   std::map<int, size_t> outcomeIndex_;
