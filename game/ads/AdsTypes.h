@@ -1,6 +1,6 @@
 #pragma once
-// Registers the advertising components (facade, reward receiver, manager) under their
-// scene-data names.
+// Registers the advertising components (facade, reward receiver, manager, privacy button and the
+// ads object's setup) under their scene-data names.
 #include "engine/core/TypeRegistry.h"
 
 namespace game {

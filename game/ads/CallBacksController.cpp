@@ -1,5 +1,6 @@
 #include "game/ads/CallBacksController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 
 namespace game {
@@ -20,5 +21,10 @@ void CallBacksController::Reflect(engine::TypeBuilder<CallBacksController>& t) {
 }
 
 void CallBacksController::Start() { instance = this; }
+
+// Nothing to grant yet; the note lets a debug log show that the reward reached the game.
+void CallBacksController::CallBackVideoWatched() {
+  engine::Log::Debug("Reward receiver: a rewarded video was watched.");
+}
 
 }  // namespace game

@@ -15,8 +15,8 @@ class CallBacksController : public engine::Component {
   static void Reflect(engine::TypeBuilder<CallBacksController>& t);
 
   void Start() override;
-  /// A rewarded ad earned its reward; nothing is granted.
-  void CallBackVideoWatched() {}
+  /// A rewarded ad earned its reward; nothing is granted, only noted in the debug log.
+  void CallBackVideoWatched();
 };
 
 }  // namespace game
