@@ -52,6 +52,7 @@ void BannerView::LoadAd(const AdRequest& request) {
                     ? "com.kickshot.ads.SimulatedNetwork"
                     : core.config.initialization.adapters.front().first};
   }
+  if (outcome.kind == LoadOutcome::Kind::Silent) return;  // no answer will ever come
   std::weak_ptr<BannerView> weak = weak_from_this();
   const int id = id_;
   core.Schedule(latency, [&core, weak, id, outcome, response] {

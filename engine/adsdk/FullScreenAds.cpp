@@ -46,6 +46,7 @@ void LoadFormat(AdFormat format, const std::string& adUnitId, const AdRequest& r
                     : core.config.initialization.adapters.front().first};
     id = core.NextId();
   }
+  if (outcome.kind == LoadOutcome::Kind::Silent) return;  // no answer will ever come
   core.Schedule(latency, [&core, format, adUnitId, outcome, response, id, handler] {
     if (outcome.kind == LoadOutcome::Kind::Nothing) {
       if (handler) handler(nullptr, std::nullopt);

@@ -98,8 +98,11 @@ LoadOutcome ReadOutcome(const nlohmann::json& j, const std::string& path, const 
     o.error = error;
   } else if (word == "nothing") {
     o.kind = LoadOutcome::Kind::Nothing;
+  } else if (word == "silent") {
+    o.kind = LoadOutcome::Kind::Silent;
   } else {
-    Fail(path, "must be \"fill\", \"noFill\", \"error\" or \"nothing\", not \"" + word + "\"");
+    Fail(path, "must be \"fill\", \"noFill\", \"error\", \"nothing\" or \"silent\", not \"" +
+                   word + "\"");
   }
   return o;
 }

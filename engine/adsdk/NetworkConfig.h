@@ -11,7 +11,7 @@
 //                 "updateError": {"code": 2, "message": "..."},   // or null
 //                 "formError": {"code": 5, "message": "..."}},    // or null
 //     "banner" | "interstitial" | "rewarded" | "rewardedInterstitial" | "appOpen": {
-//       "result": "fill" | "noFill" | "error" | "nothing" | [one per load, the last repeating],
+//       "result": "fill" | "noFill" | "error" | "nothing" | "silent" | [one per load, the last repeating],
 //       "error": {"code": 2, "message": "Network error."},   // what "error" answers
 //       "latencyMs": 500,
 //       "failToOpen": {"code": 1, "message": "..."},         // or null: shows open
@@ -35,7 +35,9 @@
 namespace engine::ads {
 
 struct LoadOutcome {
-  enum class Kind { Fill, NoFill, Error, Nothing };
+  // Nothing: the load handler is called with neither an ad nor an error. Silent: the network
+  // never answers at all, as a request lost on the way does; a quiet run's log stays clean.
+  enum class Kind { Fill, NoFill, Error, Nothing, Silent };
   Kind kind = Kind::NoFill;
   AdError error;  // Error: the configured one; NoFill: the network's "No fill."
 };

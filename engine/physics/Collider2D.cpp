@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/B2Convert.h"
@@ -13,6 +14,12 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
+
+namespace {
+// Far beyond any level (a few dozen metres across), far below where Box2D's sums of masses and
+// inertias leave float range.
+constexpr float kMaxExtent = 1e5f;
+}  // namespace
 
 namespace {
 uint64_t NextColliderId() {
@@ -199,6 +206,26 @@ void Collider2D::Rebuild(Rigidbody2D* rb, b2Body* target, const ShapeFrame& fram
 }
 
 void Collider2D::AddFixture(b2Body& body, const b2FixtureDef& def, const b2Shape& shape) {
+  // A size or scale that fits a float can still give a mass or an inertia beyond it (a radius of
+  // 1e20 squares past float range), and Box2D aborts when it weighs such a body. Such a shape is a
+  // data mistake; leave it out, so the rest of the level plays.
+  b2AABB box;
+  b2Transform identity;
+  identity.SetIdentity();
+  shape.ComputeAABB(&box, identity, 0);
+  const b2Vec2 extent = box.upperBound - box.lowerBound;
+  const bool weighable = std::isfinite(extent.x) && std::isfinite(extent.y) &&
+                         std::abs(box.lowerBound.x) <= kMaxExtent &&
+                         std::abs(box.lowerBound.y) <= kMaxExtent &&
+                         std::abs(box.upperBound.x) <= kMaxExtent &&
+                         std::abs(box.upperBound.y) <= kMaxExtent;
+  if (!weighable) {
+    if (!toldTooBig_)
+      Log::Error("Physics: the collider of '" + object().name +
+                 "' is too large to simulate; it is left out");
+    toldTooBig_ = true;
+    return;
+  }
   b2FixtureDef d = def;
   d.shape = &shape;
   fixtures_.push_back(body.CreateFixture(&d));

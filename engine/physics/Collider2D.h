@@ -134,6 +134,8 @@ class Collider2D : public Component {
   bool foundOnSelf_ = false;
   uint64_t foundGeneration_ = UINT64_MAX;
   std::vector<const Object*> foundPath_;
+  // A shape too big to weigh is left out of the simulation and said so once, not every step.
+  bool toldTooBig_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -184,6 +185,9 @@ void Rigidbody2D::ApplyMass() {
   md.mass = mass;
   md.I = centralInertia > 0 ? centralInertia * ratio + mass * centre : 0;
   if (md.I - mass * centre <= 0) md.I = 0;  // Box2D asserts on a non-positive central inertia
+  // A mass that fits a float can still scale the inertia past it; the colliders' own weight is
+  // the sane answer then.
+  if (!std::isfinite(md.I) || !std::isfinite(md.I - mass * centre)) return;
   b->SetMassData(&md);
 }
 

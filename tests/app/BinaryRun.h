@@ -2,6 +2,7 @@
 // Runs the real kickshot binary as a player or a tool would, in a scratch folder of its own, and
 // hands back its exit code and what it printed. A run can also go on in the background while the
 // test acts on it (signals, a virtual X screen's mouse).
+#include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -64,6 +65,17 @@ inline std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
+// The log without the ad layer's "... ad is not ready yet." lines. Headless runs play against a
+// quiet ad network where no ad ever loads, so a result page asking for its interstitial logs
+// that error line by design; a check for the game's own errors reads past it.
+inline std::string WithoutAdNotReadyLines(const std::string& log) {
+  std::istringstream in(log);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find(" ad is not ready yet.") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
 struct BinaryResult {
   int exitCode = -1;
   std::string out, err;
@@ -100,6 +112,16 @@ inline BinaryResult RunKickshot(const std::vector<std::string>& args,
 /// Runs KS_BINARY with the arguments in a real window on a virtual X screen of `screen` pixels
 /// ("1280x800"), working in `workDir`; `out` holds what it printed on both streams. Servers are
 /// numbered from `firstServer` (0: xvfb-run's own default) so window tests can run side by side.
+// A window run plays against the shipped ad network (ads fill, consent asked) unless told
+// otherwise; black-box runs of the game's own flow take the quiet one that headless runs use.
+inline std::vector<std::string> WithQuietAds(std::vector<std::string> args) {
+  if (std::find(args.begin(), args.end(), "--ads") == args.end()) {
+    args.push_back("--ads");
+    args.push_back((std::filesystem::path(KS_CONTENT_DIR) / "ads" / "test.json").string());
+  }
+  return args;
+}
+
 inline BinaryResult RunKickshotInWindow(const std::vector<std::string>& args,
                                         const std::filesystem::path& workDir,
                                         const std::string& screen, int firstServer,
@@ -114,7 +136,7 @@ inline BinaryResult RunKickshotInWindow(const std::vector<std::string>& args,
                         std::to_string(timeoutSeconds) + " xvfb-run -a";
   if (firstServer > 0) command += " -n " + std::to_string(firstServer);
   command += " -s " + ShellQuoted("-screen 0 " + screen + "x24") + " " + ShellQuoted(KS_BINARY);
-  for (const std::string& a : args) command += " " + ShellQuoted(a);
+  for (const std::string& a : WithQuietAds(args)) command += " " + ShellQuoted(a);
   const std::filesystem::path out = workDir / "window-out.txt";
   command += " >" + ShellQuoted(out.string()) + " 2>&1 </dev/null";
   int status = std::system(command.c_str());
@@ -233,7 +255,8 @@ inline std::unique_ptr<BackgroundProcess> StartKickshot(const std::vector<std::s
                                                         const std::filesystem::path& workDir,
                                                         std::vector<std::string> env = {}) {
   env.push_back(DataHomeFor(workDir));
-  return std::make_unique<BackgroundProcess>(KS_BINARY, args, workDir, env, "kickshot");
+  return std::make_unique<BackgroundProcess>(KS_BINARY, WithQuietAds(args), workDir, env,
+                                             "kickshot");
 }
 
 /// A virtual X screen of its own for the length of a test: Xvfb picks a free display number

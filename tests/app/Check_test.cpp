@@ -152,7 +152,12 @@ class PlayWorld {
     world_ = std::make_unique<engine::World>(config);
     world_->AddSystem(std::make_unique<engine::InputSystem>(320, 200));
     std::string error;
-    ok_ = app::DefaultRunHooks().attachDisplay(*world_, {true, 320, 200}, error) &&
+    app::DisplaySettings display;
+    display.headless = true;
+    display.width = 320;
+    display.height = 200;
+    display.contentRoot = kContent;  // the quiet ad network of headless runs
+    ok_ = app::DefaultRunHooks().attachDisplay(*world_, display, error) &&
           world_->scenes().LoadBuildList();
     if (!ok_) ADD_FAILURE() << "no world to play in: " << error;
   }

@@ -118,8 +118,9 @@ void Check(const std::vector<Trip>& trips) {
     SCOPED_TRACE(trip.name + " (" + trip.script + ")");
     ASSERT_EQ(out.result.exitCode, 0) << out.result.err;
     ExpectInOrder(out.log, trip.inOrder);
+    const std::string gameLog = apptest::WithoutAdNotReadyLines(out.log);
     for (const std::string& f : trip.never)
-      EXPECT_EQ(out.log.find(f), std::string::npos) << "'" << f << "' in\n" << out.log;
+      EXPECT_EQ(gameLog.find(f), std::string::npos) << "'" << f << "' in\n" << out.log;
     for (size_t l = 0; l < trip.looks.size(); ++l) {
       const Look& look = trip.looks[l];
       EXPECT_EQ(out.seen[l], look.expected)

@@ -65,8 +65,9 @@ TEST_F(WindowWorldFlow, ClickingIntoLevel1AndScoringOpensTheCompletePageOverTheL
   ASSERT_NE(goal, std::string::npos) << log;
   EXPECT_LT(loaded, goal) << log;
   EXPECT_NE(log.find("window run ended"), std::string::npos) << log;
+  const std::string gameLog = apptest::WithoutAdNotReadyLines(log);
   for (const char* absent : {" error ", "is locked"})
-    EXPECT_EQ(log.find(absent), std::string::npos) << "'" << absent << "' in\n" << log;
+    EXPECT_EQ(gameLog.find(absent), std::string::npos) << "'" << absent << "' in\n" << log;
 
   // The store after the win: the Park's first level was the one played, and the second is open.
   const std::vector<std::pair<std::string, std::string>> stored = {

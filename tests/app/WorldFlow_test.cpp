@@ -218,9 +218,9 @@ TEST_F(WorldFlow, ResultPagesCarryThePlayerOnAndTheStoreKeepsTheProgress) {
       SCOPED_TRACE(run.script);
       ASSERT_EQ(outcome.results[r].exitCode, 0) << outcome.results[r].err;
       ExpectInOrder(outcome.logs[r], run.inOrder);
+      const std::string gameLog = apptest::WithoutAdNotReadyLines(outcome.logs[r]);
       for (const std::string& f : run.never)
-        EXPECT_EQ(outcome.logs[r].find(f), std::string::npos) << "'" << f << "' in\n"
-                                                              << outcome.logs[r];
+        EXPECT_EQ(gameLog.find(f), std::string::npos) << "'" << f << "' in\n" << outcome.logs[r];
       for (size_t l = 0; l < run.looks.size(); ++l) {
         const Look& look = run.looks[l];
         EXPECT_EQ(outcome.seen[r][l], look.expected)

@@ -82,7 +82,7 @@ TEST(AdsConfig, AMistakeIsNamedWhereItIsAndTheNetworkStaysAsItWas) {
   };
   const Case cases[] = {
       {R"({"interstitial": {"result": "maybe"}})",
-       "$.interstitial.result: must be \"fill\", \"noFill\", \"error\" or \"nothing\", not "
+       "$.interstitial.result: must be \"fill\", \"noFill\", \"error\", \"nothing\" or \"silent\", not "
        "\"maybe\""},
       {R"({"banner": {"latencyMS": 10}})",
        "$.banner.latencyMS: is not a setting of the ad network"},
