@@ -177,6 +177,16 @@ const std::vector<Option>& Options() {
          }
          return Quoted(v[0]) + " is not a whole number from 1 to 256";
        }},
+      {"--min-window", "PX", kSolve,
+       "solve: a one-throw win narrower than PX drag pixels (default 10) makes the solver look at "
+       "longer sequences too, and commit the most forgiving",
+       [](CommandLine& c, V v) {
+         double px = 0;
+         if (!ParseNumber(v[0], px) || px < 0 || px > 1000)
+           return Quoted(v[0]) + " is not a number of drag pixels from 0 to 1000";
+         c.minWindow = px;
+         return std::string();
+       }},
       {"--string", "", kPrefs, "prefs set: store VALUE as text, not a number",
        [](CommandLine& c, V) {
          c.asString = true;

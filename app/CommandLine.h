@@ -56,6 +56,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> solutionScript;  // --write FILE (one level)
   std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level)
   int workers = 0;                                      // --workers N; 0: one per core but one
+  std::optional<double> minWindow;                      // --min-window PX
 };
 
 /// The parsed command line, or the reason it was refused.
