@@ -556,7 +556,7 @@ class Search {
     const engine::Vec2 middle{(o_.minDx + o_.maxDx) / 2, (o_.minDy + o_.maxDy) / 2};
     Grid grid = MakeGrid(o_, step, middle, (o_.maxDx - o_.minDx) / 2, (o_.maxDy - o_.minDy) / 2,
                          slots, facesRight);
-    const std::vector<ThrowOutcome> out = pool_.TryAll(grid.moves);
+    const std::vector<ThrowOutcome> out = TryGrid(grid);
     grid.won = std::any_of(out.begin(), out.end(),
                            [](const ThrowOutcome& o) { return o.result == ThrowResult::Won; });
     if (std::optional<Pick> win = MostForgiving(grid, out, ThrowResult::Won)) {
@@ -646,6 +646,51 @@ class Search {
     const int row = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
     const int col = static_cast<int>(i % static_cast<size_t>(g.columns));
     return CellWindow(g, out, slot, row, col, kind);
+  }
+
+  // The grid's outcomes, found by trying every other cell each way first (a quarter of them)
+  // and then only the untried cells next to a win or a pass, until none is left: the regions
+  // that matter (their extent gives the window) come out cell for cell as the whole grid would
+  // show them, while the wide stretches of plain misses are left at a quarter. Untried cells
+  // read as stuck throws that never came near.
+  std::vector<ThrowOutcome> TryGrid(const Grid& g) {
+    std::vector<ThrowOutcome> out(g.moves.size());
+    std::vector<char> tried(g.moves.size(), 0);
+    std::vector<size_t> batch;
+    for (int sl = 0; sl < g.slots; ++sl)
+      for (int r = 0; r < g.rows; r += 2)
+        for (int c = 0; c < g.columns; c += 2) batch.push_back(g.Index(sl, r, c));
+    const auto counts = [](const ThrowOutcome& o) {
+      return o.result == ThrowResult::Won || o.result == ThrowResult::Passed;
+    };
+    while (!batch.empty()) {
+      std::vector<SolverMove> moves;
+      for (size_t i : batch) moves.push_back(g.moves[i]);
+      const std::vector<ThrowOutcome> got = pool_.TryAll(moves);
+      for (size_t k = 0; k < batch.size(); ++k) {
+        out[batch[k]] = got[k];
+        tried[batch[k]] = 1;
+      }
+      std::vector<size_t> next;
+      for (size_t i : batch) {
+        if (!counts(out[i])) continue;
+        const size_t perSlot = static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns);
+        const int sl = static_cast<int>(i / perSlot);
+        const int r = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
+        const int c = static_cast<int>(i % static_cast<size_t>(g.columns));
+        const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : around) {
+          const int rr = r + d[0], cc = c + d[1];
+          if (rr < 0 || rr >= g.rows || cc < 0 || cc >= g.columns) continue;
+          const size_t j = g.Index(sl, rr, cc);
+          if (tried[j]) continue;
+          tried[j] = 1;
+          next.push_back(j);
+        }
+      }
+      batch = std::move(next);
+    }
+    return out;
   }
 
   // A finer grid around the committed move, for the best score; the committed move stays the

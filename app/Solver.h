@@ -14,7 +14,8 @@
 // Nothing is drawn and no sound is played. The search runs in worker processes, one per core,
 // each holding the level loaded and played up to the throw being searched; a candidate is played
 // in a copy of that process (fork), so it costs only its own frames, and it stops as soon as the
-// ball is at rest, gone, or in the net.
+// ball is at rest, gone, or in the net. A copy costs some milliseconds of the system's time, so
+// the coarse grid is tried every other cell first and filled in only around wins and passes.
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
