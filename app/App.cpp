@@ -9,6 +9,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/Runner.h"
+#include "app/Sheet.h"
 #include "app/SolverCommand.h"
 
 namespace app {
@@ -35,6 +36,9 @@ int Main(int argc, char** argv) {
       return RunCheckCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout);
     case Command::Solve:
       return RunSolveCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout,
+                             std::cerr);
+    case Command::Sheet:
+      return RunSheetCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout,
                              std::cerr);
     case Command::Run:
       break;

@@ -13,7 +13,8 @@
 namespace app {
 namespace {
 
-// Where an option makes sense: a game run, `kickshot prefs`, `kickshot check`.
+// Where an option makes sense: a game run, `kickshot prefs`, `kickshot check`, `kickshot solve`,
+// `kickshot sheet`.
 enum Scope {
   kRun = 1,
   kPrefs = 2,
@@ -21,7 +22,10 @@ enum Scope {
   kCheck = 4,
   kRunAndCheck = 5,
   kSolve = 8,
-  kRunCheckAndSolve = 13
+  kRunCheckAndSolve = 13,
+  kSheet = 16,
+  kSolveAndSheet = 24,
+  kEveryTool = 29
 };
 
 // Sets a field from the option's values; returns a problem text, empty when all is well.
@@ -135,7 +139,7 @@ const std::vector<Option>& Options() {
          if (ParseWhole(v[0], c.seed)) return std::string();
          return Quoted(v[0]) + " is not a whole number from 0 up";
        }},
-      {"--content", "DIR", kRunCheckAndSolve,
+      {"--content", "DIR", kEveryTool,
        "the content folder (default: ./content, else the repository's)",
        [](CommandLine& c, V v) {
          c.contentDir = v[0];
@@ -168,7 +172,8 @@ const std::vector<Option>& Options() {
          c.solutionsDir = v[0];
          return std::string();
        }},
-      {"--workers", "N", kSolve, "solve: worker processes (default: one per core but one)",
+      {"--workers", "N", kSolveAndSheet,
+       "solve, sheet: worker processes (default: one per core but one)",
        [](CommandLine& c, V v) {
          uint64_t n = 0;
          if (ParseWhole(v[0], n) && n >= 1 && n <= 256) {
@@ -176,6 +181,28 @@ const std::vector<Option>& Options() {
            return std::string();
          }
          return Quoted(v[0]) + " is not a whole number from 1 to 256";
+       }},
+      {"--min-window", "PX", kSolve,
+       "solve: a one-throw win narrower than PX drag pixels (default 10) makes the solver look at "
+       "longer sequences too, and commit the most forgiving",
+       [](CommandLine& c, V v) {
+         double px = 0;
+         if (!ParseNumber(v[0], px) || px < 0 || px > 1000)
+           return Quoted(v[0]) + " is not a number of drag pixels from 0 to 1000";
+         c.minWindow = px;
+         return std::string();
+       }},
+      {"--out", "FILE", kSheet, "sheet: the PNG to write (default: levels.png)",
+       [](CommandLine& c, V v) {
+         c.sheetFile = v[0];
+         return std::string();
+       }},
+      {"--solutions", "DIR", kSheet,
+       "sheet: where the solution scripts are read for each level's window (default: "
+       "tests/fixtures/solutions beside the content folder)",
+       [](CommandLine& c, V v) {
+         c.solutionsDir = v[0];
+         return std::string();
        }},
       {"--string", "", kPrefs, "prefs set: store VALUE as text, not a number",
        [](CommandLine& c, V) {
@@ -239,7 +266,14 @@ std::string CheckCombination(CommandLine& c, const std::vector<const Option*>& g
       if (!(o->scope & kSolve)) return std::string(o->name) + " does not apply to 'kickshot solve'";
       continue;
     }
+    if (c.command == Command::Sheet) {
+      if (!(o->scope & kSheet)) return std::string(o->name) + " does not apply to 'kickshot sheet'";
+      continue;
+    }
     if (o->scope == kSolve) return std::string(o->name) + " only goes with 'kickshot solve'";
+    if (o->scope == kSheet) return std::string(o->name) + " only goes with 'kickshot sheet'";
+    if (o->scope == kSolveAndSheet)
+      return std::string(o->name) + " only goes with 'kickshot solve' or 'kickshot sheet'";
     if (c.command == Command::Check) {
       if (!(o->scope & kCheck)) return std::string(o->name) + " does not apply to 'kickshot check'";
       continue;
@@ -308,6 +342,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     c.command = Command::Solve;
     if (words.size() > 2) return Fail("solve takes one LEVEL or --all");
     if (words.size() == 2) c.level = words[1];
+  } else if (!words.empty() && words[0] == "sheet") {
+    c.command = Command::Sheet;
+    if (words.size() > 1) return Fail("sheet takes no arguments, only --out FILE");
   } else if (!words.empty()) {
     return Fail("unexpected argument " + Quoted(words[0]));
   }
@@ -333,6 +370,11 @@ std::string UsageText() {
          "script\n"
          "                                                    (exit status 1 when one is not "
          "won)\n"
+         "       kickshot sheet [--out FILE]                  draw every level of the build list "
+         "at rest,\n"
+         "                                                    labelled with its number, world, "
+         "throws\n"
+         "                                                    and window, by world, as one PNG\n"
          "       kickshot --help | --version\n\noptions:\n";
   for (const Option& o : Options()) {
     std::string left =

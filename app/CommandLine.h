@@ -11,7 +11,7 @@
 
 namespace app {
 
-enum class Command { Run, Help, Version, Prefs, Check, Solve };
+enum class Command { Run, Help, Version, Prefs, Check, Solve, Sheet };
 enum class PrefsAction { List, Get, Set, Reset };
 
 /// `--screenshot-at SECONDS PATH`.
@@ -54,8 +54,13 @@ struct CommandLine {
   bool allLevels = false;                               // --all
   std::optional<std::filesystem::path> jsonFile;        // --json FILE
   std::optional<std::filesystem::path> solutionScript;  // --write FILE (one level)
-  std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level)
+  std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level);
+                                                        // sheet: --solutions DIR, read
   int workers = 0;                                      // --workers N; 0: one per core but one
+  std::optional<double> minWindow;                      // --min-window PX
+
+  // `kickshot sheet`.
+  std::optional<std::filesystem::path> sheetFile;  // --out FILE
 };
 
 /// The parsed command line, or the reason it was refused.

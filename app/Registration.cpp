@@ -25,12 +25,12 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
-#include "game/level/BookkeepingTypes.h"
 #include "game/frontend/PagesTypes.h"
 #include "game/frontend/ResultsTypes.h"
 #include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
 #include "game/gadgets/MoverTypes.h"
+#include "game/level/BookkeepingTypes.h"
 #include "game/level/CameraTypes.h"
 #include "game/level/LauncherTypes.h"
 

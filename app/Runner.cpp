@@ -216,7 +216,7 @@ int Runner::RunWorld() {
   }
   std::string error;
   DisplaySettings display{options_.headless, options_.screenWidth, options_.screenHeight,
-                          options_.adsFile, ContentDir(options_), options_.fixedDt};
+                          options_.adsFile,  ContentDir(options_), options_.fixedDt};
   if (hooks_.attachDisplay && !hooks_.attachDisplay(world, display, error)) {
     ReportFatal("cannot open the display: " + error);
     return 1;

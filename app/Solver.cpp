@@ -465,6 +465,7 @@ class WorkerPool {
 // A grid of moves: pulls over the options' rectangle, and for a timed level release times too.
 struct Grid {
   int columns = 0, rows = 0, slots = 1;
+  bool won = false;               // some move of it won
   std::vector<SolverMove> moves;  // slot-major, then row, then column
   size_t Index(int slot, int row, int col) const {
     return (static_cast<size_t>(slot) * static_cast<size_t>(rows) + static_cast<size_t>(row)) *
@@ -545,25 +546,27 @@ class Search {
   Search(WorkerPool& pool, const SolverOptions& options, LevelSolution& solution)
       : pool_(pool), o_(options), s_(solution) {}
 
-  // Finds a winning sequence from the state the workers hold; `depth` throws are behind it.
+  // Looks for winning sequences from the state the workers hold, `depth` throws behind it, and
+  // keeps the most forgiving; true once one is forgiving enough to stop looking. A win in fewer
+  // throws is tried first, but one narrower than a finger's aim is not the end of it: a longer
+  // route (break or switch something, then score) may be the way a player wins it.
   bool From(int depth, bool facesRight) {
     const int slots = s_.timed ? kReleaseSlots : 1;
     const float step = s_.timed ? o_.step * 2 : o_.step;
     const engine::Vec2 middle{(o_.minDx + o_.maxDx) / 2, (o_.minDy + o_.maxDy) / 2};
-    const Grid grid = MakeGrid(o_, step, middle, (o_.maxDx - o_.minDx) / 2,
-                               (o_.maxDy - o_.minDy) / 2, slots, facesRight);
-    const std::vector<ThrowOutcome> out = pool_.TryAll(grid.moves);
+    Grid grid = MakeGrid(o_, step, middle, (o_.maxDx - o_.minDx) / 2, (o_.maxDy - o_.minDy) / 2,
+                         slots, facesRight);
+    const std::vector<ThrowOutcome> out = TryGrid(grid);
+    grid.won = std::any_of(out.begin(), out.end(),
+                           [](const ThrowOutcome& o) { return o.result == ThrowResult::Won; });
     if (std::optional<Pick> win = MostForgiving(grid, out, ThrowResult::Won)) {
       SolvedThrow t{grid.moves[win->index], out[win->index],
                     static_cast<float>(win->window) * step};
       for (const ThrowOutcome& o : out)
         if (o.result == ThrowResult::Won) s_.bestScore = std::max(s_.bestScore, o.score);
       Refine(t.move, step, facesRight);
-      s_.sequence.push_back(t);
-      return true;
+      if (Offer(t)) return true;
     }
-    // Nothing won on the grid: look closer around the nearest misses before giving up on this
-    // throw as the winning one.
     std::vector<size_t> order(out.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto rank = [&](size_t i) {
@@ -575,10 +578,10 @@ class Search {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return rank(a) < rank(b); });
-    if (std::optional<SolvedThrow> close = NearMisses(grid, out, order, step, facesRight)) {
-      s_.sequence.push_back(*close);
-      return true;
-    }
+    // Nothing won on the grid: a win closer around the nearest misses is a narrow one.
+    if (!grid.won)
+      if (std::optional<SolvedThrow> close = NearMisses(grid, out, order, step, facesRight))
+        if (Offer(*close)) return true;
     if (depth + 1 >= maxThrows_) return false;
     // Carry on from the best throws that leave the level playable, one of each kind of result
     // so that a pass region is not tried three times over.
@@ -614,8 +617,28 @@ class Search {
   }
 
   void SetMaxThrows(int n) { maxThrows_ = n; }
+  /// The most forgiving winning sequence found; empty when nothing won.
+  const std::vector<SolvedThrow>& best() const { return best_; }
+
+  /// A sequence's window: its narrowest throw's, leaving out throws that only set a later one up.
+  static float SequenceWindow(const std::vector<SolvedThrow>& sequence) {
+    float window = 1e9f;
+    for (const SolvedThrow& t : sequence)
+      if (t.window > 0) window = std::min(window, t.window);
+    return window >= 1e9f ? 0 : window;
+  }
 
  private:
+  // Keeps the throws so far ending in this win when it is the most forgiving yet (the earlier,
+  // shorter one on a tie); true when it is wide enough to commit without looking further.
+  bool Offer(const SolvedThrow& win) {
+    std::vector<SolvedThrow> sequence = s_.sequence;
+    sequence.push_back(win);
+    const float window = SequenceWindow(sequence);
+    if (best_.empty() || window > SequenceWindow(best_)) best_ = std::move(sequence);
+    return window >= o_.minWindow;
+  }
+
   static int CellWindowAt(const Grid& g, const std::vector<ThrowOutcome>& out, size_t i,
                           ThrowResult kind) {
     const size_t perSlot = static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns);
@@ -623,6 +646,51 @@ class Search {
     const int row = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
     const int col = static_cast<int>(i % static_cast<size_t>(g.columns));
     return CellWindow(g, out, slot, row, col, kind);
+  }
+
+  // The grid's outcomes, found by trying every other cell each way first (a quarter of them)
+  // and then only the untried cells next to a win or a pass, until none is left: the regions
+  // that matter (their extent gives the window) come out cell for cell as the whole grid would
+  // show them, while the wide stretches of plain misses are left at a quarter. Untried cells
+  // read as stuck throws that never came near.
+  std::vector<ThrowOutcome> TryGrid(const Grid& g) {
+    std::vector<ThrowOutcome> out(g.moves.size());
+    std::vector<char> tried(g.moves.size(), 0);
+    std::vector<size_t> batch;
+    for (int sl = 0; sl < g.slots; ++sl)
+      for (int r = 0; r < g.rows; r += 2)
+        for (int c = 0; c < g.columns; c += 2) batch.push_back(g.Index(sl, r, c));
+    const auto counts = [](const ThrowOutcome& o) {
+      return o.result == ThrowResult::Won || o.result == ThrowResult::Passed;
+    };
+    while (!batch.empty()) {
+      std::vector<SolverMove> moves;
+      for (size_t i : batch) moves.push_back(g.moves[i]);
+      const std::vector<ThrowOutcome> got = pool_.TryAll(moves);
+      for (size_t k = 0; k < batch.size(); ++k) {
+        out[batch[k]] = got[k];
+        tried[batch[k]] = 1;
+      }
+      std::vector<size_t> next;
+      for (size_t i : batch) {
+        if (!counts(out[i])) continue;
+        const size_t perSlot = static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns);
+        const int sl = static_cast<int>(i / perSlot);
+        const int r = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
+        const int c = static_cast<int>(i % static_cast<size_t>(g.columns));
+        const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : around) {
+          const int rr = r + d[0], cc = c + d[1];
+          if (rr < 0 || rr >= g.rows || cc < 0 || cc >= g.columns) continue;
+          const size_t j = g.Index(sl, rr, cc);
+          if (tried[j]) continue;
+          tried[j] = 1;
+          next.push_back(j);
+        }
+      }
+      batch = std::move(next);
+    }
+    return out;
   }
 
   // A finer grid around the committed move, for the best score; the committed move stays the
@@ -662,6 +730,7 @@ class Search {
   const SolverOptions& o_;
   LevelSolution& s_;
   int maxThrows_ = 1;
+  std::vector<SolvedThrow> best_;
 };
 
 int WorkerCount(const SolverOptions& o) {
@@ -712,17 +781,15 @@ LevelSolution SolveLevel(const std::string& level, const SolverOptions& options)
       s.timed = pool.SomethingMoves();
       Search search(pool, options, s);
       search.SetMaxThrows(std::max(1, s.throws) + options.extraThrows);
-      s.won = search.From(0, pool.start().facesRight);
-      if (!s.won) s.sequence.clear();
+      search.From(0, pool.start().facesRight);
+      s.sequence = search.best();
+      s.won = !s.sequence.empty();
     }
     s.frames = pool.frames();
     s.candidates = pool.tried();
   }
   if (s.won) {
-    s.window = 1e9f;
-    for (const SolvedThrow& t : s.sequence)
-      if (t.window > 0) s.window = std::min(s.window, t.window);
-    if (s.window >= 1e9f) s.window = 0;
+    s.window = Search::SequenceWindow(s.sequence);
     s.bestScore = std::max(s.bestScore, s.sequence.back().outcome.score);
     s.verified = ScriptWins(level, SolutionScript(s), options);
   }

@@ -7,12 +7,15 @@
 // one after the other: every candidate of a throw starts from the exact state the throws before
 // it left (the level played from its start, headless, with the fixed frame time and seed), first
 // on a coarse grid of pulls, then finer around what it found. A throw that does not win but
-// passes to a teammate or comes close is carried on to the next throw, best first.
+// passes to a teammate or changes the level is carried on to the next throw, best first. The
+// fewest throws win unless their window is too narrow for a finger (SolverOptions::minWindow):
+// then longer sequences, up to the level's throws, are looked at too and the most forgiving kept.
 //
 // Nothing is drawn and no sound is played. The search runs in worker processes, one per core,
 // each holding the level loaded and played up to the throw being searched; a candidate is played
 // in a copy of that process (fork), so it costs only its own frames, and it stops as soon as the
-// ball is at rest, gone, or in the net.
+// ball is at rest, gone, or in the net. A copy costs some milliseconds of the system's time, so
+// the coarse grid is tried every other cell first and filled in only around wins and passes.
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -47,6 +50,10 @@ struct ThrowOutcome {
   int64_t frames = 0;      // frames simulated for it
 };
 
+/// A one-throw win narrower than this, in drag pixels at 1280 x 800, is too fine for a finger
+/// on a phone: the solver then looks at longer sequences too and commits the most forgiving.
+inline constexpr float kForgivingWindow = 10;
+
 struct SolverOptions {
   std::filesystem::path contentDir;
   std::vector<std::filesystem::path> extraContentRoots;  // generated assets, fixture levels
@@ -56,6 +63,7 @@ struct SolverOptions {
   int carried = 3;      // non-winning throws carried on to a next throw
   int extraThrows = 2;  // passes (free throws) a sequence may add beyond the level's throws
   uint64_t seed = 1;
+  float minWindow = kForgivingWindow;  // a sequence this forgiving ends the search
 };
 
 /// One throw of a solution, with the window its grid showed around it.

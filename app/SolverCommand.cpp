@@ -14,6 +14,7 @@ int RunSolveCommand(const CommandLine& options, const std::filesystem::path& exe
   solver.contentDir = ContentDir(options);
   solver.extraContentRoots = {executableDir / "assets"};
   solver.workers = options.workers;
+  if (options.minWindow) solver.minWindow = static_cast<float>(*options.minWindow);
   const std::vector<std::string> listed = BuildListLevels(solver.contentDir);
   std::vector<std::string> levels = listed;
   if (!options.allLevels) {

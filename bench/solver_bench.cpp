@@ -3,7 +3,9 @@
 //    drawn offscreen at 1280 x 800 (a headless run of the game), on one core: throws of Level1
 //    from the launcher's press to the ball's rest, one frame per iteration;
 //  - the wall time of solving every level of the build list on all cores but one, which is
-//    what `kickshot solve --all` prints.
+//    what `kickshot solve --all` prints. With the 20 Park levels of the build list, on the shared
+//    15-core machine (load average about 22): 48 s, 7.8 million frames (82 s and 16.5 million
+//    frames when every cell of the first grid was tried).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

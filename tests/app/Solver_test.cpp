@@ -1,7 +1,8 @@
 // The solver on small levels of its own (tests/fixtures/solver), each showing one of its rules:
 // a goal behind a hole in a wall (one small window of winning pulls), a goal boxed in (no win),
 // a tunnel that ends at a teammate (only a pass and then his shot win) and a door that opens
-// and shuts in front of the goal (the release time is part of the answer).
+// and shuts in front of the goal (the release time is part of the answer), and the hole again
+// beside a switch that opens the wall (a forgiving two-throw route beats a narrow one-throw win).
 #include "app/Solver.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,28 @@ TEST(Solver, AHoleInAWallGivesANarrowWindowAndAnOpenGoalAWideOne) {
   EXPECT_FLOAT_EQ(j["window"].get<float>(), hole.window);
   EXPECT_EQ(j["sequence"].size(), 1u);
   EXPECT_EQ(j["script"], SolutionScript(hole));
+}
+
+TEST(Solver, ANarrowOneThrowWinGivesWayToAForgivingLongerRoute) {
+  // Through the hole alone the level is won in one throw, but by a pull too fine for a finger;
+  // the switch opens the wall for a second throw with room to spare.
+  SolverOptions fewest = Options();
+  fewest.minWindow = 0;
+  const LevelSolution narrow = SolveLevel("SolverSwitchOrHole", fewest);
+  ASSERT_TRUE(narrow.won);
+  ASSERT_EQ(narrow.sequence.size(), 1u);
+  EXPECT_LT(narrow.window, kForgivingWindow);
+
+  const LevelSolution& s = Solved("SolverSwitchOrHole");
+  ASSERT_TRUE(s.won);
+  ASSERT_EQ(s.sequence.size(), 2u) << SolutionTable({s});
+  EXPECT_EQ(s.sequence[0].outcome.result, ThrowResult::Missed);
+  EXPECT_EQ(s.sequence[1].outcome.result, ThrowResult::Won);
+  EXPECT_GE(s.window, kForgivingWindow);
+  EXPECT_GT(s.window, narrow.window);
+  EXPECT_TRUE(s.verified);
+  EXPECT_NE(SolutionScript(s).find(" in 2 throws (window "), std::string::npos)
+      << SolutionScript(s);
 }
 
 TEST(Solver, OnlyTheSequenceWinsTheTunnelLevel) {
