@@ -4,21 +4,29 @@
 // lowest stream so that triggers and balls meet. One frame of logic plus physics (spawning,
 // destroying, the movers, the velocity sweep of every moved body, contact delivery), against the
 // raw Box2D step of the same bodies in the same state (the bubbles given their drift velocity).
+// The same for the gadgets playground scene, and both again after ten minutes of play.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/Registration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gadgets/AirBubbleLoader.h"
 
 namespace {
@@ -45,12 +53,16 @@ std::filesystem::path StressContent() {
   return root;
 }
 
-std::unique_ptr<engine::World> Stress() {
+void RegisterOnce() {
   static bool registered = false;
   if (!registered) {
     app::RegisterAllTypes();
     registered = true;
   }
+}
+
+std::unique_ptr<engine::World> Stress() {
+  RegisterOnce();
   engine::StaticState::ResetAll();
   engine::Log::SetConsole(false);
   engine::WorldConfig config;
@@ -115,6 +127,87 @@ void BM_AirBubbleStressAfterTenMinutes(benchmark::State& state) {
   Count(state, *world);
 }
 BENCHMARK(BM_AirBubbleStressAfterTenMinutes)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The gadgets playground as the game runs it without drawing: every gadget live, 30 s in so that
+// every spawner has filled its stream and the droppers have dropped at least twice.
+struct Playground {
+  std::unique_ptr<engine::Prefs> prefs;
+  std::unique_ptr<engine::World> world;
+};
+
+constexpr int kPlaygroundWarmUpFrames = 30 * 60;
+
+std::unique_ptr<Playground> OpenPlayground(int frames = kPlaygroundWarmUpFrames) {
+  RegisterOnce();
+  engine::StaticState::ResetAll();
+  engine::Log::SetConsole(false);
+  auto p = std::make_unique<Playground>();
+  auto store = std::filesystem::temp_directory_path() / "kickshot_gadgets_bench.db";
+  std::filesystem::remove(store);
+  p->prefs = std::make_unique<engine::Prefs>(store);
+  engine::Prefs::SetInstance(p->prefs.get());
+  engine::WorldConfig config;
+  config.contentRoot = KS_CONTENT_DIR;
+  config.extraContentRoots = {KS_ASSETS_DIR};
+  p->world = std::make_unique<engine::World>(config);
+  engine::World& w = *p->world;
+  w.AddSystem(std::make_unique<engine::InputSystem>());
+  w.AddSystem(std::make_unique<engine::UiSystem>());
+  w.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  w.AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemConfig{false}));
+  w.AddSystem(std::make_unique<engine::TweenSystem>());
+  if (!w.scenes().LoadBuildList() || !w.scenes().LoadNow("Gadgets")) return nullptr;
+  for (int i = 0; i < frames; ++i) w.Frame(kDt);
+  return p;
+}
+
+void BM_PlaygroundFrame(benchmark::State& state) {
+  auto p = OpenPlayground();
+  if (!p) return state.SkipWithError("Gadgets did not load");
+  for (auto _ : state) MeasuredFrame(*p->world);
+  Count(state, *p->world);
+}
+BENCHMARK(BM_PlaygroundFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor under the playground: its b2World stepped raw from the same state. The movers'
+// kinematic bodies are handed the velocities they had over the last frame's step (the engine
+// gives them those only during a step), so Box2D alone carries the same motion.
+void BM_PlaygroundRawStep(benchmark::State& state) {
+  auto p = OpenPlayground();
+  if (!p) return state.SkipWithError("Gadgets did not load");
+  b2World& box2d = engine::PhysicsSystem::Of(*p->world).box2d();
+  struct Pose {
+    b2Body* body;
+    b2Vec2 at;
+    float angle;
+  };
+  std::vector<Pose> before;
+  for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_kinematicBody) before.push_back({b, b->GetPosition(), b->GetAngle()});
+  p->world->Frame(kDt);
+  const float dt = static_cast<float>(kDt);
+  for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() != b2_kinematicBody) continue;
+    for (const Pose& was : before) {
+      if (was.body != b) continue;
+      b->SetLinearVelocity((1 / dt) * (b->GetPosition() - was.at));
+      b->SetAngularVelocity((b->GetAngle() - was.angle) / dt);
+    }
+  }
+  for (auto _ : state) MeasuredRawStep(box2d);
+  Count(state, *p->world);
+}
+BENCHMARK(BM_PlaygroundRawStep)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of the playground (36,000 frames, no drawing), then the same frame measured: set
+// beside BM_PlaygroundFrame (30 s in), a cost that grew with play time would show here.
+void BM_PlaygroundAfterTenMinutes(benchmark::State& state) {
+  auto p = OpenPlayground(10 * 60 * 60);
+  if (!p) return state.SkipWithError("Gadgets did not load");
+  for (auto _ : state) MeasuredFrame(*p->world);
+  Count(state, *p->world);
+}
+BENCHMARK(BM_PlaygroundAfterTenMinutes)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

@@ -86,6 +86,9 @@ void Throw(Level& level) {
 constexpr int kFlightFrames = 240;
 // Then, unmeasured, the clean-up at 6 s and the re-arm 0.55 s later, with some margin.
 constexpr int kReArmFrames = 200;
+// Whole throws only: a flight's frames differ (the kick, the bounces, the roll), so a run that
+// stopped part-way through one would weigh some of them more than others.
+constexpr int kMeasuredFlights = 10;
 
 // Runs `measured` once per frame of flight; between flights, throws again unmeasured.
 template <class F>
@@ -139,7 +142,7 @@ void BM_Level1BallInFlight(benchmark::State& state) {
   if (!level) return state.SkipWithError("Level1 did not load");
   EachFlightFrame(state, *level, [&] { MeasuredFrame(*level->world); });
 }
-BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1BallInFlight)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFlights * kFlightFrames);
 
 // The floor under a flight: the same throws, the same bodies, stepped raw.
 void BM_Level1RawStepBallInFlight(benchmark::State& state) {
@@ -147,7 +150,7 @@ void BM_Level1RawStepBallInFlight(benchmark::State& state) {
   if (!level) return state.SkipWithError("Level1 did not load");
   EachFlightFrame(state, *level, [&] { MeasuredRawStep(*level->world); });
 }
-BENCHMARK(BM_Level1RawStepBallInFlight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1RawStepBallInFlight)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFlights * kFlightFrames);
 
 }  // namespace
 

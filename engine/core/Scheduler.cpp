@@ -42,6 +42,12 @@ struct DelayedCall {
   bool done = false;
 };
 
+// The heap's order: the soonest due on top, ties in scheduling order.
+bool FiresLater(const DelayedCall& a, const DelayedCall& b) {
+  if (a.dueAt != b.dueAt) return a.dueAt > b.dueAt;
+  return a.order > b.order;
+}
+
 Scheduler* gCurrent = nullptr;
 
 class CurrentScope {
@@ -76,7 +82,15 @@ std::string ExceptionText(const std::exception_ptr& error) {
 
 struct Scheduler::Impl {
   std::vector<std::unique_ptr<SequenceState>> sequences;
+  // Delayed calls waiting, as a heap on due time: every spawned copy waits on its own delayed
+  // Destroy, and a frame should look only at the few that are due, not at a thousand.
   std::vector<DelayedCall> calls;
+  // The calls of the tick being fired: still visible to IsInvoking and CancelInvoke.
+  std::vector<DelayedCall> firing;
+  // Calls marked done while still in the heap, and sequences marked dead but not yet dropped:
+  // Purge has nothing to do while both are zero.
+  size_t doneCalls = 0;
+  bool deadSequences = false;
   SequenceId nextId = 1;
   uint64_t nextCallOrder = 0;
   uint64_t tick = 0;
@@ -88,6 +102,16 @@ struct Scheduler::Impl {
   int depth = 0;
 
   uint64_t NextTick() const { return tick + (tickAhead ? 2 : 1); }
+
+  void MarkDone(DelayedCall& c) {
+    if (c.done) return;
+    c.done = true;
+    ++doneCalls;
+  }
+  void Cancel(SequenceState& s) {
+    s.cancelled = true;
+    deadSequences = true;
+  }
 
   void Sleep(SequenceState& s, WakeKind kind, double seconds) {
     s.wake = kind;
@@ -130,49 +154,73 @@ void Scheduler::Impl::Run(SequenceState& s) {
     top.resume();
     if (s.error) {
       Log::Error("Sequence of " + HostLabel(s.host) + " stopped: " + ExceptionText(s.error));
-      s.cancelled = true;
+      Cancel(s);
       return;
     }
-    if (s.cancelled) return;
+    if (s.cancelled) {
+      deadSequences = true;
+      return;
+    }
     if (s.frames.back() != top) continue;  // it awaited a child: the child runs at once
     if (!top.done()) return;               // waiting
     // A child ended: destroying a finished frame is safe, and its parent goes on at once.
     top.destroy();
     s.frames.pop_back();
   }
-  if (s.frames.empty()) s.finished = true;
+  if (s.frames.empty()) {
+    s.finished = true;
+    deadSequences = true;
+  }
 }
 
 void Scheduler::Impl::FireDueCalls() {
-  std::vector<size_t> due;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    const DelayedCall& c = calls[i];
-    if (!c.done && tick >= c.earliestTick && now >= c.dueAt - kTimeTolerance) due.push_back(i);
+  // Popped in due order, ties in scheduling order: the order calls due in the same tick run in.
+  // One scheduled in this very frame is not due before the next tick even when its time has
+  // come; it goes back on the heap.
+  std::vector<DelayedCall> notYet;
+  while (!calls.empty() && now >= calls.front().dueAt - kTimeTolerance) {
+    std::pop_heap(calls.begin(), calls.end(), FiresLater);
+    DelayedCall c = std::move(calls.back());
+    calls.pop_back();
+    if (c.done) {
+      --doneCalls;
+    } else if (tick < c.earliestTick) {
+      notYet.push_back(std::move(c));
+    } else {
+      firing.push_back(std::move(c));
+    }
   }
-  // Calls due in the same tick go in the order of their due times, ties in scheduling order.
-  std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-    if (calls[a].dueAt != calls[b].dueAt) return calls[a].dueAt < calls[b].dueAt;
-    return calls[a].order < calls[b].order;
-  });
-  for (size_t i : due) {
-    if (calls[i].done) continue;  // cancelled by an earlier call
-    calls[i].done = true;
-    if (!calls[i].host) continue;
-    // Moved out: the call may schedule more, which can move the vector under us.
-    auto call = std::move(calls[i].call);
+  for (DelayedCall& c : notYet) {
+    calls.push_back(std::move(c));
+    std::push_heap(calls.begin(), calls.end(), FiresLater);
+  }
+  if (firing.empty()) return;
+  // By index: a call may schedule more (onto the heap) or cancel one of these.
+  for (size_t i = 0; i < firing.size(); ++i) {
+    if (firing[i].done) continue;  // cancelled by an earlier call
+    firing[i].done = true;
+    if (!firing[i].host) continue;
+    auto call = std::move(firing[i].call);
     try {
       call();
     } catch (const std::exception& e) {
-      Log::Error("Delayed call " + calls[i].name + " failed: " + e.what());
+      Log::Error("Delayed call " + firing[i].name + " failed: " + e.what());
     }
   }
+  firing.clear();
 }
 
 void Scheduler::Impl::Purge() {
   // Destroying frames runs their locals' destructors, which may start or stop sequences: keep
   // going until a round finds nothing to drop.
   while (true) {
-    std::erase_if(calls, [](const DelayedCall& c) { return c.done; });
+    if (doneCalls > 0) {
+      std::erase_if(calls, [](const DelayedCall& c) { return c.done; });
+      std::make_heap(calls.begin(), calls.end(), FiresLater);
+      doneCalls = 0;
+    }
+    if (!deadSequences) return;
+    deadSequences = false;
     std::vector<std::unique_ptr<SequenceState>> dropped;
     for (auto& s : sequences)
       if (s->dead()) dropped.push_back(std::move(s));
@@ -224,13 +272,13 @@ SequenceId Scheduler::Start(Component& host, Task task) {
 }
 
 void Scheduler::Stop(SequenceId id) {
-  if (SequenceState* s = impl_->FindSequence(id)) s->cancelled = true;
+  if (SequenceState* s = impl_->FindSequence(id)) impl_->Cancel(*s);
   impl_->PurgeIfIdle();
 }
 
 void Scheduler::StopHostedBy(const Component& host) {
   for (auto& s : impl_->sequences)
-    if (s->host.Get() == &host) s->cancelled = true;
+    if (s->host.Get() == &host) impl_->Cancel(*s);
   impl_->PurgeIfIdle();
 }
 
@@ -238,12 +286,12 @@ void Scheduler::StopHostedUnder(const Object& object) {
   for (auto& s : impl_->sequences) {
     const Component* host = s->host.Get();
     if (!host || !host->object_) {
-      s->cancelled = true;
+      impl_->Cancel(*s);
       continue;
     }
     for (const Object* o = host->object_; o; o = o->transform().parent()) {
       if (o == &object) {
-        s->cancelled = true;
+        impl_->Cancel(*s);
         break;
       }
     }
@@ -272,16 +320,20 @@ void Scheduler::Invoke(Component& host, std::string name, double delaySeconds,
   c.order = m.nextCallOrder++;
   c.call = std::move(call);
   m.calls.push_back(std::move(c));
+  std::push_heap(m.calls.begin(), m.calls.end(), FiresLater);
 }
 
 bool Scheduler::IsInvoking(const Component& host, std::string_view name) const {
-  for (const DelayedCall& c : impl_->calls)
-    if (!c.done && c.name == name && c.host.Get() == &host) return true;
+  for (const auto* list : {&impl_->calls, &impl_->firing})
+    for (const DelayedCall& c : *list)
+      if (!c.done && c.name == name && c.host.Get() == &host) return true;
   return false;
 }
 
 void Scheduler::CancelInvoke(const Component& host) {
   for (DelayedCall& c : impl_->calls)
+    if (c.host.Get() == &host) impl_->MarkDone(c);
+  for (DelayedCall& c : impl_->firing)
     if (c.host.Get() == &host) c.done = true;
   impl_->PurgeIfIdle();
 }
@@ -305,7 +357,7 @@ void Scheduler::Tick(double now, double realNow) {
     SequenceState& s = *m.sequences[i];
     if (s.dead()) continue;
     if (!s.host) {
-      s.cancelled = true;
+      m.Cancel(s);
       continue;
     }
     if (m.Due(s)) m.Run(s);
@@ -316,8 +368,9 @@ void Scheduler::Tick(double now, double realNow) {
 }
 
 void Scheduler::Clear() {
-  for (auto& s : impl_->sequences) s->cancelled = true;
-  for (DelayedCall& c : impl_->calls) c.done = true;
+  for (auto& s : impl_->sequences) impl_->Cancel(*s);
+  for (DelayedCall& c : impl_->calls) impl_->MarkDone(c);
+  for (DelayedCall& c : impl_->firing) c.done = true;
   impl_->PurgeIfIdle();
 }
 

@@ -65,6 +65,17 @@ void Guarded(Component& c, const char* hook, F&& run) {
   }
 }
 
+// The same for a hook named by its member pointer: the name is looked up only when it throws,
+// since Update runs for every mover every frame.
+void GuardedHook(Component& c, void (Component::*hook)()) {
+  try {
+    (c.*hook)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(HookName(hook)) + " of " + TypeLabel(c) + " on \"" + c.object().name +
+               "\" threw: " + e.what());
+  }
+}
+
 nlohmann::json ToJson(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 Object* BuildCopy(World& world, std::string_view templateName) {
@@ -99,8 +110,11 @@ World::~World() {
   // Everything goes through the normal removal, so components and systems see a clean teardown
   // while the systems still exist.
   scheduler_.Clear();
-  for (auto& o : objects_)
-    if (!o->staged_) o->destroyed_ = true;
+  for (auto& o : objects_) {
+    if (o->staged_) continue;
+    o->destroyed_ = true;
+    markedForRemoval_.emplace_back(o.get());
+  }
   removalPending_ = true;
   FlushDestroyed();
   scheduler_.Clear();
@@ -126,6 +140,8 @@ Object& World::CreateObject(std::string name, Object* parent) {
     parent->transform_.children_.push_back(&o);
     o.staged_ = parent->staged_;
     o.destroyed_ = parent->destroyed_;
+    // Born under a doomed parent: it goes with it, or on its own if moved out from under it.
+    if (o.destroyed_) markedForRemoval_.emplace_back(&o);
   }
   return o;
 }
@@ -149,6 +165,7 @@ void World::Destroy(Object& object, double delaySeconds) {
 
 void World::Destroy(Component& component) {
   component.destroyed_ = true;
+  componentRemovalPending_ = true;
   removalPending_ = true;
 }
 
@@ -159,6 +176,7 @@ void World::DontDestroyOnLoad(Object& object) {
 }
 
 void World::MarkDestroyed(Object& object) {
+  if (!object.destroyed_) markedForRemoval_.emplace_back(&object);
   object.destroyed_ = true;
   removalPending_ = true;
   for (Object* child : object.transform_.children_) MarkDestroyed(*child);
@@ -211,9 +229,7 @@ Object* World::Instantiate(std::string_view templateName, Vec3 position, Object*
 
 // --- lifecycle --------------------------------------------------------------------------------
 
-void World::RunHook(Component& c, void (Component::*hook)()) {
-  Guarded(c, HookName(hook), [&] { (c.*hook)(); });
-}
+void World::RunHook(Component& c, void (Component::*hook)()) { GuardedHook(c, hook); }
 
 void World::Wake(Component& c) {
   if (!c.awoken_) {
@@ -366,11 +382,21 @@ void World::Retire(Component& c) {
 }
 
 bool World::FlushPass() {
+  // The tops of the doomed trees, found from what was marked rather than by a scan of every
+  // object: a frame destroys a handful among a thousand. Creation order, as hooks expect.
+  std::vector<Handle<Object>> marked;
+  marked.swap(markedForRemoval_);  // hooks of this pass that destroy more mark the next one's
   std::vector<Object*> tops;
-  for (const auto& o : objects_) {
-    Object* parent = o->transform_.parent_;
-    if (o->destroyed_ && !(parent && parent->destroyed_)) tops.push_back(o.get());
+  tops.reserve(marked.size());
+  for (const Handle<Object>& h : marked) {
+    Object* o = h.Get();
+    if (!o || !o->destroyed_) continue;
+    while (o->transform_.parent_ && o->transform_.parent_->destroyed_) o = o->transform_.parent_;
+    tops.push_back(o);
   }
+  std::sort(tops.begin(), tops.end(),
+            [](const Object* a, const Object* b) { return a->serial_ < b->serial_; });
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
   std::vector<Object*> doomed;
   for (Object* top : tops) {
     MarkDestroyed(*top);  // children moved under it since Destroy go with it
@@ -379,9 +405,11 @@ bool World::FlushPass() {
   for (Object* o : doomed)
     for (size_t i = 0; i < o->components_.size(); ++i) Retire(*o->components_[i]);
 
-  // Removed components of objects that stay.
+  // Removed components of objects that stay; only a frame that removed one pays the scan.
   bool removedComponents = false;
-  for (size_t i = 0; i < objects_.size(); ++i) {
+  const bool scanComponents = componentRemovalPending_;
+  componentRemovalPending_ = false;  // one removed by a hook of the scan sets it for the next pass
+  for (size_t i = 0; scanComponents && i < objects_.size(); ++i) {
     Object& o = *objects_[i];
     if (o.destroyed_) continue;
     std::vector<Component*> gone;
@@ -399,15 +427,22 @@ bool World::FlushPass() {
   if (doomed.empty()) return removedComponents;
 
   // A destroy hook may have hung a fresh object under a doomed one: it goes in the next round.
-  std::unordered_set<Object*> doomedSet(doomed.begin(), doomed.end());
-  for (Object* o : doomed) {
-    for (Object* child : o->transform_.children_) {
-      if (doomedSet.count(child)) continue;
-      child->transform_.parent_ = nullptr;
-      child->destroyed_ = true;
-      removalPending_ = true;
+  // (Most doomed objects have no children at all; they need no set.)
+  const bool anyChildren = std::any_of(doomed.begin(), doomed.end(), [](const Object* o) {
+    return !o->transform_.children_.empty();
+  });
+  if (anyChildren) {
+    std::unordered_set<Object*> doomedSet(doomed.begin(), doomed.end());
+    for (Object* o : doomed) {
+      for (Object* child : o->transform_.children_) {
+        if (doomedSet.count(child)) continue;
+        child->transform_.parent_ = nullptr;
+        child->destroyed_ = true;
+        markedForRemoval_.emplace_back(child);
+        removalPending_ = true;
+      }
+      std::erase_if(o->transform_.children_, [&](Object* c) { return !doomedSet.count(c); });
     }
-    std::erase_if(o->transform_.children_, [&](Object* c) { return !doomedSet.count(c); });
   }
   for (Object* o : doomed)
     if (!o->staged_)
@@ -436,19 +471,41 @@ void World::RemoveTrees(const std::vector<Object*>& roots) {
     root->transform_.parent_ = nullptr;
     CollectTree(*root, tree);
   }
-  std::unordered_map<Object*, std::unique_ptr<Object>> owned;
-  owned.reserve(tree.size());
-  for (Object* o : tree) owned.emplace(o, nullptr);
-  for (auto& o : objects_) {
-    auto it = owned.find(o.get());
-    if (it != owned.end()) it->second = std::move(o);
+  // objects_ and updateList_ are both in creation order (serials only grow), so each object is
+  // found by a binary search instead of a walk over every object.
+  auto bySerial = [](const auto& entry, uint64_t serial) {
+    return std::to_address(entry)->serial_ < serial;
+  };
+  // All found before any is taken out: the searches need the lists whole.
+  std::vector<size_t> at(tree.size(), objects_.size());
+  bool listed = false;
+  for (size_t k = 0; k < tree.size(); ++k) {
+    Object* o = tree[k];
+    listed = listed || o->listedForUpdate_;
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_, bySerial);
+    if (it != objects_.end() && it->get() == o) at[k] = static_cast<size_t>(it - objects_.begin());
   }
+  std::vector<std::unique_ptr<Object>> owned(tree.size());
+  for (size_t k = 0; k < tree.size(); ++k)
+    if (at[k] < objects_.size()) owned[k] = std::move(objects_[at[k]]);
   std::erase(objects_, nullptr);
-  auto goes = [&](Object* o) { return o->listedForUpdate_ && owned.count(o) != 0; };
-  std::erase_if(updateList_, goes);
-  std::erase_if(listedDuringUpdates_, goes);
+  if (listed) {
+    std::vector<size_t> listedAt;
+    for (Object* o : tree) {
+      if (!o->listedForUpdate_) continue;
+      auto it = std::lower_bound(updateList_.begin(), updateList_.end(), o->serial_, bySerial);
+      if (it != updateList_.end() && *it == o)
+        listedAt.push_back(static_cast<size_t>(it - updateList_.begin()));
+    }
+    for (size_t i : listedAt) updateList_[i] = nullptr;
+    std::erase(updateList_, nullptr);
+    if (!listedDuringUpdates_.empty())
+      std::erase_if(listedDuringUpdates_, [&](Object* o) {
+        return o->listedForUpdate_ && std::find(tree.begin(), tree.end(), o) != tree.end();
+      });
+  }
   // Children first, so that a component's destructor can still reach its parent.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) owned[*it].reset();
+  for (size_t k = tree.size(); k-- > 0;) owned[k].reset();
 }
 
 void World::ClearSceneObjects() {

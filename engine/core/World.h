@@ -212,6 +212,10 @@ class World {
   mutable std::vector<KnownSystem> systemBySlot_;
   // Something was marked for removal since the last flush; a frame without one skips the scan.
   bool removalPending_ = false;
+  // The objects marked since the last flush pass (their tops are found from these), and whether
+  // a component was removed from an object that stays.
+  std::vector<Handle<Object>> markedForRemoval_;
+  bool componentRemovalPending_ = false;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateLibrary> templates_;
   bool applicationPaused_ = false;

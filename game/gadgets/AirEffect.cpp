@@ -15,8 +15,9 @@ void AirEffect::Start() {
 
 void AirEffect::Update() {
   const float step = kDriftSpeed * static_cast<float>(world().time().deltaTime());
-  const engine::Vec2 right = engine::Rotate({1, 0}, transform().rotation());
-  transform().SetPosition(transform().position() + engine::Vec3{right.x * step, right.y * step, 0});
+  engine::Transform& t = transform();
+  const engine::Vec2 right = heading_.Turn({1, 0}, t.rotation());
+  MoveInWorld(t, {right.x * step, right.y * step});
 }
 
 void AirEffect::OnTriggerEnter2D(const engine::Trigger2D& trigger) {

@@ -3,6 +3,7 @@
 // right axis at 2 units a second, and gives the ball that enters it a one-step push to the right.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/gadgets/Heading.h"
 
 namespace game {
 
@@ -18,6 +19,9 @@ class AirEffect : public engine::Component {
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(const engine::Trigger2D& trigger) override;
+
+ private:
+  Heading heading_;
 };
 
 }  // namespace game

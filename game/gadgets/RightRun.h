@@ -5,6 +5,7 @@
 // level data.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/gadgets/Heading.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ class RightRun : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<RightRun>& t);
   void Update() override;
+
+ private:
+  Heading heading_;
 };
 
 }  // namespace game

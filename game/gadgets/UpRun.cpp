@@ -14,8 +14,7 @@ void UpRun::Update() {
   if (step == 0) return;
   // The object's own axis in world terms (its turn, not its scale), as a level designer sees it.
   engine::Transform& t = transform();
-  const engine::Vec2 along = engine::Rotate({0, 1.0f * step}, t.rotation());
-  t.SetPosition(t.position() + engine::Vec3(along.x, along.y, 0));
+  MoveInWorld(t, heading_.Turn({0, 1.0f * step}, t.rotation()));
 }
 
 }  // namespace game

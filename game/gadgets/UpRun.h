@@ -3,6 +3,7 @@
 // stops it (a destroyer, the level's end) is level data. Turned, it glides the way it faces.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/gadgets/Heading.h"
 
 namespace game {
 
@@ -14,6 +15,9 @@ class UpRun : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<UpRun>& t);
   void Update() override;
+
+ private:
+  Heading heading_;
 };
 
 }  // namespace game
