@@ -310,7 +310,7 @@ Object* Builder::PlaceTemplate(const json& j, Object* parent) {
 
 Object* Builder::BuildTemplateCopy(const std::string& name, Object* parent) {
   if (!Content::IsValidName(name)) return Refuse("bad template name " + Quoted(name));
-  auto file = content().Find("templates", name, {".json"});
+  auto file = world_.templates().File(name);
   if (!file) return Refuse("no template named " + Quoted(name));
   if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
     // Said from the file that closes the loop, with the whole chain, so the place to mend it
@@ -584,13 +584,21 @@ BuildResult SceneLoader::BuildTemplate(std::string_view templateName) {
 
 // --- TemplateLibrary -----------------------------------------------------------------------------
 
+std::optional<std::filesystem::path> TemplateLibrary::File(std::string_view name) {
+  if (auto it = files_.find(name); it != files_.end()) return it->second;
+  auto file = world_.content().Find("templates", name, {".json"});
+  // Only a found file is remembered: a template written later (a test, a tool) is still found.
+  if (file) files_.emplace(std::string(name), *file);
+  return file;
+}
+
 const json* TemplateLibrary::Get(std::string_view name, std::string& error) {
   if (auto it = cache_.find(name); it != cache_.end()) return &it->second;
   if (!Content::IsValidName(name)) {
     error = "bad template name " + Quoted(name);
     return nullptr;
   }
-  auto file = world_.content().Find("templates", name, {".json"});
+  auto file = File(name);
   if (!file) {
     error = "no template named " + Quoted(name);
     return nullptr;

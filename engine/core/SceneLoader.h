@@ -20,6 +20,7 @@
 // an override of "" would. Keys starting with "//" are comments. Errors name the JSON path as a
 // JSON pointer ("/objects/2/components/0/speed"; "/" and "~" in keys are written "~1" and "~0").
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,11 +58,18 @@ class TemplateLibrary {
   const nlohmann::json* Get(std::string_view name, std::string& error);
   /// Whether a build has read the template already.
   bool Read(std::string_view name) const { return cache_.find(name) != cache_.end(); }
-  void Clear() { cache_.clear(); }
+  /// The template's file in the content folders, looked up once: a spawner copying a template
+  /// every second must not search the disk in the middle of a frame.
+  std::optional<std::filesystem::path> File(std::string_view name);
+  void Clear() {
+    cache_.clear();
+    files_.clear();
+  }
 
  private:
   World& world_;
   std::map<std::string, nlohmann::json, std::less<>> cache_;
+  std::map<std::string, std::filesystem::path, std::less<>> files_;
 };
 
 class SceneLoader {
