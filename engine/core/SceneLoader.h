@@ -20,9 +20,9 @@
 // an override of "" would. Keys starting with "//" are comments. Errors name the JSON path as a
 // JSON pointer ("/objects/2/components/0/speed"; "/" and "~" in keys are written "~1" and "~0").
 #include <filesystem>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
