@@ -58,7 +58,9 @@ void Worker::Loop() {
       return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     if (first->due > Clock::now()) {
-      wake_.wait_until(lock, first->due);
+      // A copy: the wait lets go of the lock, and a job posted meanwhile may move the list.
+      const Clock::time_point due = first->due;
+      wake_.wait_until(lock, due);
       continue;
     }
     std::function<void()> run = std::move(first->run);
