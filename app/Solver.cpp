@@ -189,7 +189,10 @@ class LevelSim {
           out.closest =
               std::min(out.closest, engine::Distance(ball->transform().position().xy(), *goal));
         const auto* body = ball->GetComponent<engine::Rigidbody2D>();
-        slow = body && body->velocity().Length() < kRestSpeed ? slow + 1 : 0;
+        // A ball a belt dot has caught is held still while the dot carries it: it is travelling,
+        // not at rest.
+        const bool carried = ball->transform().parent() != nullptr;
+        slow = body && !carried && body->velocity().Length() < kRestSpeed ? slow + 1 : 0;
         if (slow >= kRestFrames) resting = true;
       } else if (launched) {
         out.result =
