@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PipeIo.h"
 #include "app/Registration.h"
 #include "app/Runner.h"
 #include "app/Solver.h"
@@ -49,30 +50,6 @@ struct TileReply {
   bool drawn = false;
   int throws = 0;
 };
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // Plays the level up to its first throw, drawing every frame as a headless run does, and sends
 // the last frame scaled down to a tile. Runs in a process of its own: the engine's state is

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "app/InputScript.h"
+#include "app/PipeIo.h"
 #include "app/Registration.h"
 #include "app/ScriptPlayer.h"
 #include "app/SolverLevel.h"
@@ -268,30 +269,6 @@ struct Reply {
 };
 
 static_assert(std::is_trivially_copyable_v<Command> && std::is_trivially_copyable_v<Reply>);
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // A worker's life: load the level, play it to the first throw, then answer orders. Trying a
 // move is done in a copy of the process, so the state to try from stays as it is. Advancing
