@@ -6,11 +6,13 @@
 //
 // The fields may be changed at run time: the fixtures are rebuilt (or their material updated)
 // at the next step, or at once through Sync().
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BodyLink.h"
 
@@ -37,12 +39,23 @@ struct ShapeFrame {
   bool operator==(const ShapeFrame&) const = default;
 };
 
+/// How the bounce of a contact comes from its two colliders. Box2D takes the larger, so a lively
+/// ball bounces the same off every surface; a surface that must deaden a bounce (ice, sand)
+/// asks for the smaller instead.
+enum class BounceCombine { Maximum, Minimum };
+inline constexpr std::array<EnumName<BounceCombine>, 2> kBounceCombineNames{
+    {{"Maximum", BounceCombine::Maximum}, {"Minimum", BounceCombine::Minimum}}};
+template <>
+struct FieldTraits<BounceCombine> : NamedEnumTraits<BounceCombine, kBounceCombineNames> {};
+
 class Collider2D : public Component {
  public:
   bool isTrigger = false;
   float friction = 0.4f;
   float bounciness = 0;  // restitution, 0..1
   float density = 1;     // kg/m^2; only matters for bodies whose mass comes from density
+  /// Minimum on either collider of a contact makes the contact bounce with the smaller bounciness.
+  BounceCombine bounceCombine = BounceCombine::Maximum;
   Vec2 offset;           // of the shape's centre, in the object's local space
 
   /// Declares the fields every collider shares.
@@ -52,6 +65,7 @@ class Collider2D : public Component {
     t.Field("friction", &Collider2D::friction);
     t.Field("bounciness", &Collider2D::bounciness);
     t.Field("density", &Collider2D::density);
+    t.Field("bounceCombine", &Collider2D::bounceCombine);
     t.Field("offset", &Collider2D::offset);
   }
 

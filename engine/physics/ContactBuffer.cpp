@@ -1,5 +1,7 @@
 #include "engine/physics/ContactBuffer.h"
 
+#include <algorithm>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
@@ -43,6 +45,9 @@ void ContactBuffer::BeginContact(b2Contact* contact) {
   Collider2D* a = Collider2D::Of(fa);
   Collider2D* b = Collider2D::Of(fb);
   if (!a || !b) return;
+  // Called before the step solves the contact, so the bounce set here is the one it uses.
+  if (a->bounceCombine == BounceCombine::Minimum || b->bounceCombine == BounceCombine::Minimum)
+    contact->SetRestitution(std::min(fa->GetRestitution(), fb->GetRestitution()));
   Record r;
   r.a = a;
   r.b = b;

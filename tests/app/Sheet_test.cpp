@@ -27,8 +27,10 @@ std::filesystem::path SheetContent(const std::filesystem::path& dir) {
   std::filesystem::copy(KS_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
   std::filesystem::copy_file(kSheetFixtures / "build.json", content / "build.json",
                              std::filesystem::copy_options::overwrite_existing);
+  // Level21 as Level1, so the Snow row's label tells its throws from the script's window.
   std::filesystem::copy_file(content / "scenes" / "Level1.json",
-                             content / "scenes" / "Level21.json");
+                             content / "scenes" / "Level21.json",
+                             std::filesystem::copy_options::overwrite_existing);
   return content;
 }
 

@@ -77,6 +77,43 @@ TEST_F(Collider2DTest, BouncinessDecidesTheRebound) {
   EXPECT_TRUE(Body(ball).IsSleeping()) << "it stopped bouncing";
 }
 
+// Lively balls dropped side by side on three pads: how high each comes back depends on its
+// pad's combine and bounciness.
+TEST_F(Collider2DTest, AMinimumCombineSurfaceDeadensALivelyBall) {
+  struct Case {
+    const char* name;
+    engine::BounceCombine combine;
+    float padBounce;
+    bool comesBackHigh;
+  };
+  const Case cases[] = {{"plain", engine::BounceCombine::Maximum, 0.0f, true},
+                        {"dead", engine::BounceCombine::Minimum, 0.0f, false},
+                        {"springy", engine::BounceCombine::Minimum, 0.9f, true}};
+  std::vector<Object*> balls;
+  for (int i = 0; i < 3; ++i) {
+    Object& pad = world().CreateObject(std::string("Pad_") + cases[i].name);
+    pad.transform().localPosition = {i * 4.0f, -0.5f, 0};
+    auto* box = pad.AddComponent<engine::BoxCollider2D>();
+    box->size = {2, 1};
+    box->bounciness = cases[i].padBounce;
+    box->bounceCombine = cases[i].combine;
+    Object& ball = Ball({i * 4.0f, 3});
+    ball.GetComponent<engine::CircleCollider2D>()->bounciness = 0.9f;
+    balls.push_back(&ball);
+  }
+  float peak[3] = {};
+  bool landed[3] = {};
+  for (int f = 0; f < 150; ++f) {
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+      landed[i] = landed[i] || Body(*balls[i]).velocity().y > 0;
+      if (landed[i]) peak[i] = std::max(peak[i], Pos(*balls[i]).y);
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(peak[i] > 2.0f, cases[i].comesBackHigh) << cases[i].name << " peak " << peak[i];
+}
+
 TEST_F(Collider2DTest, ChildCollidersShapeTheirParentsBody) {
   Object& ground = Ground(0);
   Object& cart = world().CreateObject("Cart");
