@@ -56,7 +56,7 @@ class Collider2D : public Component {
   float density = 1;     // kg/m^2; only matters for bodies whose mass comes from density
   /// Minimum on either collider of a contact makes the contact bounce with the smaller bounciness.
   BounceCombine bounceCombine = BounceCombine::Maximum;
-  Vec2 offset;           // of the shape's centre, in the object's local space
+  Vec2 offset;  // of the shape's centre, in the object's local space
 
   /// Declares the fields every collider shares.
   template <class T>

@@ -1,11 +1,11 @@
 #include "engine/physics/ContactBuffer.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
 
 #include "engine/core/Object.h"
 #include "engine/physics/B2Convert.h"

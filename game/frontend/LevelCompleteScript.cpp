@@ -74,6 +74,14 @@ void LevelCompleteScript::Start() {
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
   if (resultText) resultText->text = "Total Score : " + std::to_string(total);
+  // After the last level of the game there is no next level to promise: the page says the game
+  // is won. Its next button still leads, as past any last level, to the world's page.
+  const std::optional<int> level = progress.PlayedLevel();
+  if (level && *level == kLevelCount) {
+    engine::Log::Info("game complete");
+    if (engine::Text* title = Title ? Title->GetComponent<engine::Text>() : nullptr)
+      title->text = "Game Complete!";
+  }
 }
 
 void LevelCompleteScript::NextBtn() {

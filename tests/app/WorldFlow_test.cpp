@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,17 +159,43 @@ TEST_F(WorldFlow, ResultPagesCarryThePlayerOnAndTheStoreKeepsTheProgress) {
        {{"Unlock_ParkLevels", "19"}, {"SelectMode", "1"}, {"SelectParkLevel", "19"}},
        {{"Level1",
          "park19_win_snow.txt",
-         12.8,
-         {"Level Compelted", "level 19", "Loaded scene MenuScene", "unlock1"},
+         15.4,
+         {"Level Compelted", "level 19", "Loaded scene MenuScene", "unlock1", "level is locked",
+          "Loaded scene Level21"},
          {"Mode  is locked", " error "},
          {{"complete.json", kComplete, "active", "true", "the win"},
           {"snow.json", "Canvas/SnowLevelsPage", "active", "true", "the Snow page opened"},
           {"snow.json", "Canvas/ModeSelectionPage/WorldsFrame/SnowBtn/SnowWorldLock", "active",
-           "false", "and its lock is gone"}}}},
+           "false", "and its lock is gone"},
+          {"snow1.json", "", "scene", "Level21", "Snow level 1 plays, level 2 did not"},
+          {"snow1.json", kCanvas + "LevelText", "Text.text", "Level :21", "labelled"}}}},
        {{"Unlock_ParkLevels", "20"},
         {"UnlockModes", "2"},
         {"SelectMode", "2"},
-        {"Unlock_SnowLevels", "1"}}},
+        {"Unlock_SnowLevels", "1"},
+        {"SelectSnowLevel", "21"}}},
+
+      {"the nineteenth Snow win opens the Desert world",
+       {{"UnlockModes", "2"},
+        {"Unlock_ParkLevels", "20"},
+        {"Unlock_SnowLevels", "19"},
+        {"SelectMode", "2"},
+        {"SelectSnowLevel", "39"}},
+       {{"Level1",
+         "snow39_win_desert.txt",
+         15,
+         {"Level Compelted", "Loaded scene MenuScene", "Loaded scene Level41"},
+         {"is locked", " error "},
+         {{"complete.json", kComplete, "active", "true", "the win"},
+          {"desert.json", "Canvas/DesertLevelsPage", "active", "true", "the Desert page opened"},
+          {"desert.json", "Canvas/ModeSelectionPage/WorldsFrame/DesertBtn/DesertWorldLock",
+           "active", "false", "and its lock is gone"},
+          {"desert1.json", "", "scene", "Level41", "Desert level 1 plays"}}}},
+       {{"Unlock_SnowLevels", "20"},
+        {"UnlockModes", "3"},
+        {"SelectMode", "3"},
+        {"Unlock_DesertLevels", "1"},
+        {"SelectDesertLevel", "41"}}},
 
       {"Park level 2 asks for a rating on its first win of a run only",
        {{"Unlock_ParkLevels", "2"}, {"SelectMode", "1"}, {"SelectParkLevel", "2"}},
@@ -230,6 +258,59 @@ TEST_F(WorldFlow, ResultPagesCarryThePlayerOnAndTheStoreKeepsTheProgress) {
     for (size_t k = 0; k < journey.stored.size(); ++k)
       EXPECT_EQ(outcome.stored[k].second, journey.stored[k].second) << journey.stored[k].first;
   }
+}
+
+// The last level of the game won with its committed solution: the complete page says the game is
+// finished, and its next button leads to the Desert page, which says no more levels are built.
+TEST_F(WorldFlow, TheLastLevelEndsTheGameOnTheDesertPage) {
+  ScratchDir dir;
+  const std::filesystem::path solution =
+      std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level60.txt";
+  std::string script;
+  double quitAt = -1;
+  std::istringstream lines(ReadText(solution));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    double at = 0;
+    std::string event;
+    if ((words >> at >> event) && event == "quit") {
+      quitAt = at;  // the solver quits 3.5 s after the goal: the page has just opened
+      continue;
+    }
+    script += line + "\n";
+  }
+  ASSERT_GT(quitAt, 0) << "no quit line in " << solution;
+  auto at = [&](double late) { return std::to_string(quitAt + late) + " "; };
+  script += at(1.0) + "dump complete.json\n" + at(1.1) + "tap CompleteNextBtn\n" + at(2.6) +
+            "dump desert.json\n" + at(2.7) + "quit\n";
+  const std::filesystem::path scriptFile = dir / "end.txt";
+  std::ofstream(scriptFile) << script;
+
+  apptest::PrefsDb store{dir / "progress.db", dir.path()};
+  for (const auto& [key, value] : KeyValues{{"UnlockModes", "3"},
+                                            {"Unlock_ParkLevels", "20"},
+                                            {"Unlock_SnowLevels", "20"},
+                                            {"Unlock_DesertLevels", "20"},
+                                            {"SelectMode", "3"},
+                                            {"SelectDesertLevel", "60"}})
+    store.Set(key, value);
+  const std::string log = (dir / "run.log").string();
+  const apptest::BinaryResult run = RunKickshot(
+      {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level60", "--input",
+       scriptFile.string(), "--log", log, "--prefs", store.path().string(), "--seconds",
+       std::to_string(quitAt + 10)},  // the script's times count from the launcher's first input
+      dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string text = ReadText(log);
+  ExpectInOrder(text, {"Level Compelted", "game complete", "Loaded scene MenuScene"});
+  EXPECT_EQ(apptest::WithoutAdNotReadyLines(text).find(" error "), std::string::npos) << text;
+  const json complete = json::parse(ReadText(dir / "complete.json"));
+  EXPECT_EQ(apptest::Seen(complete, kComplete + "/Title", "Text.text"), "Game Complete!");
+  const json desert = json::parse(ReadText(dir / "desert.json"));
+  EXPECT_EQ(apptest::Seen(desert, "Canvas/DesertLevelsPage", "active"), "true");
+  EXPECT_EQ(apptest::Seen(desert, "Canvas/Notice/NoticeBox/NoticeText", "Text.text"),
+            "More levels are coming soon");
+  EXPECT_EQ(store.Stored("SelectDesertLevel"), "60") << "no level past the last is chosen";
 }
 
 }  // namespace
