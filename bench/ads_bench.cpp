@@ -84,7 +84,8 @@ std::unique_ptr<Level> OpenLevel1(bool withAds, bool drawn) {
   return level;
 }
 
-void LevelFrames(benchmark::State& state, bool withAds, bool drawn) {
+void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
+                 int queuedPerFrame = kQueuedPerFrame) {
   auto level = OpenLevel1(withAds, drawn);
   if (!level) return state.SkipWithError("Level1 did not come up as wanted");
   // The player aims all along (a press away from the banner): every frame places the preview
@@ -97,7 +98,7 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn) {
     level->input->PointerMove(640 - dx, 400 + dy);
     ++k;
     if (withAds)
-      for (int i = 0; i < kQueuedPerFrame; ++i)
+      for (int i = 0; i < queuedPerFrame; ++i)
         engine::ads::MainThreadDispatcher::Enqueue([&work] { ++work; });
     level->world->Frame(kDt);
   }
@@ -106,10 +107,13 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn) {
 
 void BM_Level1Logic_NoAds(benchmark::State& state) { LevelFrames(state, false, false); }
 void BM_Level1Logic_Ads(benchmark::State& state) { LevelFrames(state, true, false); }
+// The same banner with nothing on the queue: the ads layer's own cost, apart from the actions.
+void BM_Level1Logic_AdsQuietQueue(benchmark::State& state) { LevelFrames(state, true, false, 0); }
 void BM_Level1Drawn_NoAds(benchmark::State& state) { LevelFrames(state, false, true); }
 void BM_Level1Drawn_Ads(benchmark::State& state) { LevelFrames(state, true, true); }
 BENCHMARK(BM_Level1Logic_NoAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Logic_Ads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1Logic_AdsQuietQueue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Drawn_NoAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Drawn_Ads)->Unit(benchmark::kMicrosecond);
 

@@ -167,18 +167,30 @@ void PlaceModal(const Modal& m, float W, float H, std::vector<Piece>& out) {
   AddClose(W, H, out);
 }
 
-std::string KeyOf(const std::vector<Piece>& pieces, float W, float H) {
-  std::string key = std::to_string(W) + "x" + std::to_string(H);
-  for (const Piece& p : pieces)
-    key += "|" + p.name + ":" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
-           std::to_string(p.w) + "," + std::to_string(p.h) + ":" + p.text;
-  return key;
+// Everything the composed pieces depend on, as numbers: cheap to take and compare every frame,
+// where composing the pieces means string work.
+void SignatureOf(const Core& core, float W, float H, std::vector<int64_t>& out) {
+  out.clear();
+  out.push_back(std::lround(W * 1000));
+  out.push_back(std::lround(H * 1000));
+  for (const auto& [id, b] : core.banners) {
+    if (!b.visible || !b.loaded) continue;
+    out.insert(out.end(), {id, b.size.width, b.size.height, b.size.adaptive ? 1 : 0,
+                           static_cast<int64_t>(b.position),
+                           static_cast<int64_t>(b.lastRequest.extras.count("collapsible"))});
+  }
+  out.push_back(-1);
+  for (const Modal& m : core.modals) {
+    const int64_t secondsLeft = static_cast<int64_t>(std::ceil(m.countdown - 1e-9));
+    out.insert(out.end(), {static_cast<int64_t>(m.kind), m.id, static_cast<int64_t>(m.format),
+                           m.rewarded ? 1 : 0, m.granted ? 1 : 0, secondsLeft});
+  }
 }
 
 }  // namespace
 
-std::vector<Piece> AdScreen::Compose(Core& core, float W, float H) {
-  std::vector<Piece> out;
+void AdScreen::Compose(Core& core, float W, float H, std::vector<Piece>& out) {
+  out.clear();
   std::lock_guard lock(core.mutex);
   int banners = 0;
   for (auto& [id, b] : core.banners) {
@@ -190,7 +202,6 @@ std::vector<Piece> AdScreen::Compose(Core& core, float W, float H) {
   }
   bannersDrawn_ = banners;
   for (const Modal& m : core.modals) PlaceModal(m, W, H, out);
-  return out;
 }
 
 void AdScreen::Sync(World& world) {
@@ -210,6 +221,7 @@ void AdScreen::Sync(World& world) {
       impressions.emplace_back(b.view, core.config.Of(AdFormat::Banner).paid);
     }
     covered = !core.modals.empty();
+    SignatureOf(core, W, H, signature_);
   }
   for (auto& [weak, paid] : impressions) {
     core.Schedule(0, [weak, paid] {
@@ -232,12 +244,12 @@ void AdScreen::Sync(World& world) {
     frozen_ = false;
   }
 
-  std::vector<Piece> pieces = Compose(core, W, H);
-  std::string key = KeyOf(pieces, W, H);
+  // Most frames show what the last one did: the picture is composed and rebuilt only when what
+  // it is made from has changed.
   Object* root = root_.Get();
-  if (key == drawnKey_ && (root || pieces.empty())) return;
-  drawn_ = std::move(pieces);
-  drawnKey_ = std::move(key);
+  if (signature_ == drawnSignature_ && (root || drawn_.empty())) return;
+  drawnSignature_.swap(signature_);
+  Compose(core, W, H, drawn_);
   Build(world, W, H);
 }
 

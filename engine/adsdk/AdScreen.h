@@ -3,6 +3,7 @@
 // game's: shown banners, then whatever covers the game (full-screen ads, advertiser pages, the
 // consent dialog; the last on top). It also takes the presses that land on them and holds the
 // game's time still while something covers it. Internal to engine/adsdk; main thread only.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,13 +51,15 @@ class AdScreen {
   int BannersDrawn() const { return bannersDrawn_; }
 
  private:
-  std::vector<Piece> Compose(Core& core, float widthDp, float heightDp);
+  // Fills `out` (cleared first) with what the SDK's state shows on a screen of that size.
+  void Compose(Core& core, float widthDp, float heightDp, std::vector<Piece>& out);
   void Build(World& world, float widthDp, float heightDp);
   std::optional<Piece> Hit(Vec2 enginePixels) const;
   void Activate(const Piece& piece);
 
   std::vector<Piece> drawn_;  // what the screen shows now
-  std::string drawnKey_;
+  std::vector<int64_t> drawnSignature_;  // what `drawn_` was composed from
+  std::vector<int64_t> signature_;       // this frame's, kept to reuse its storage
   Handle<Object> root_;
   float dpScale_ = 1;
   int bannersDrawn_ = 0;

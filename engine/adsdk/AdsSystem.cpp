@@ -107,13 +107,8 @@ std::vector<ConsentRequestParameters> AdsSystem::ConsentRequests() const {
 
 void AdsSystem::EarlyUpdate(World& world) {
   Core& core = Core::Get();
-  core.BeginFrame(&world, world.time().frameCount());
   const ScreenSize size = RenderSystem::ScreenSizeOf(world);
-  {
-    std::lock_guard lock(core.mutex);
-    core.screenWidth = size.width;
-    core.screenHeight = size.height;
-  }
+  core.BeginFrame(&world, world.time().frameCount(), size.width, size.height);
   impl_->screen.TakePointer(world, InputSystem::Of(world));
   impl_->screen.CountDown(world.time().unscaledDeltaTime());
 }

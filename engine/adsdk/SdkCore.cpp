@@ -177,10 +177,12 @@ void Core::Enqueue(std::function<void()> action) {
   queue_.push_back({frame_, std::move(action)});
 }
 
-void Core::BeginFrame(World* w, uint64_t frame) {
+void Core::BeginFrame(World* w, uint64_t frame, int width, int height) {
   std::lock_guard lock(mutex);
   world = w;  // a reset of the process state between tests lets go of the world
   frame_ = frame;
+  screenWidth = width;
+  screenHeight = height;
 }
 
 void Core::Deliver(std::function<void()> call) {
@@ -198,17 +200,18 @@ void Core::Deliver(std::function<void()> call) {
 
 void Core::RunFramePoint() {
   const uint64_t now = frame_;
-  // 1. The actions enqueued before this frame; those they enqueue wait for the next one.
-  for (;;) {
-    std::function<void()> run;
-    {
-      std::lock_guard lock(mutex);
-      if (queue_.empty() || queue_.front().frame >= now) break;
-      run = std::move(queue_.front().run);
+  // 1. The actions enqueued before this frame, taken in one go (an ad event often brings
+  // several); those they enqueue carry this frame's number and wait for the next one.
+  {
+    std::lock_guard lock(mutex);
+    while (!queue_.empty() && queue_.front().frame < now) {
+      running_.push_back(std::move(queue_.front().run));
       queue_.pop_front();
     }
-    if (run) run();
   }
+  for (size_t i = 0; i < running_.size(); ++i)
+    if (running_[i]) running_[i]();
+  running_.clear();
   // 2. The network's answers due by now, oldest first; an answer due at once that a handler asks
   // for comes in this same pass.
   for (;;) {

@@ -109,7 +109,7 @@ class Core {
   void Enqueue(std::function<void()> action);
 
   // --- the SDK's point of the frame (main thread) ------------------------------------------------
-  void BeginFrame(World* world, uint64_t frame);
+  void BeginFrame(World* world, uint64_t frame, int screenWidth, int screenHeight);
   void RunFramePoint();
 
   // --- helpers for the public classes ----------------------------------------------------------
@@ -169,6 +169,7 @@ class Core {
   std::vector<Pending> pending_;                   // Frames delivery
   std::deque<std::function<void()>> readyOnMain_;  // Worker delivery, handed to the main thread
   std::deque<Action> queue_;
+  std::vector<std::function<void()>> running_;  // this frame's due actions, main thread only
   std::map<int, size_t> outcomeIndex_;
   std::unique_ptr<Worker> worker_;
 };
