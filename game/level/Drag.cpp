@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -42,6 +43,8 @@ void Drag::Update() {
 }
 
 bool Drag::Pressed() const {
+  // A press that went down on a control (a button, a banner) is the control's, not a grab.
+  if (engine::UiSystem::PressTakenByUi(world())) return false;
   const engine::InputSystem& input = engine::InputSystem::Of(world());
   return forTouchScreen ? input.touchCount() > 0 : input.secondaryHeld();
 }

@@ -6,6 +6,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/game/level/CameraLevel.h"
 
 using engine::Object;
@@ -148,6 +152,24 @@ TEST_F(DragTest, ObjectsOfOtherKindsAreNotGrabbed) {
   EXPECT_FALSE(drag_->dragging);
   EXPECT_EQ(box.transform().position(), Vec3(0, 0, 0));
   EXPECT_EQ(wall.transform().position(), Vec3(3, 0, 0));
+}
+
+TEST_F(DragTest, APressOnAControlGrabsNothing) {
+  // A control right over the tack, as the pause button or a banner sits over the level.
+  world().AddSystem(std::make_unique<engine::UiSystem>());
+  Object& canvas = world().CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  Object& button = world().CreateObject("PauseButton", &canvas);
+  button.AddComponent<engine::RectTransform>();
+  button.AddComponent<engine::UiImage>();
+  MakeDrag(true);
+  Object& tack = Box("tack", 0, 0, false);
+  Press(0, 0, false);
+  Frames(1);
+  MoveTo(2, 1);
+  Frames(1);
+  EXPECT_EQ(tack.transform().position(), Vec3(0, 0, 0));
+  EXPECT_FALSE(drag_->dragging);
 }
 
 struct ButtonCase {
