@@ -22,6 +22,24 @@ int WrapAlign(TextAlignment a) {
   }
 }
 
+// Multiplies every pixel's alpha by a / 255, rounded as the renderer's alpha modulation rounds.
+void ScaleAlpha(SDL_Surface& surface, Uint8 a) {
+  if (SDL_LockSurface(&surface) != 0) return;
+  const SDL_PixelFormat& f = *surface.format;
+  if (f.BytesPerPixel == 4 && f.Amask != 0) {
+    for (int y = 0; y < surface.h; ++y) {
+      auto* row =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
+      for (int x = 0; x < surface.w; ++x) {
+        const Uint32 alpha = (row[x] & f.Amask) >> f.Ashift;
+        const Uint32 scaled = (alpha * a + 127) / 255;
+        row[x] = (row[x] & ~f.Amask) | (scaled << f.Ashift);
+      }
+    }
+  }
+  SDL_UnlockSurface(&surface);
+}
+
 }  // namespace
 
 std::string_view DrawnPart(std::string_view text) {
@@ -84,10 +102,12 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold,
-                                  TextAlignment alignment) {
+                                  TextAlignment alignment, SDL_Color colour) {
   text = DrawnPart(text);
   if (text.empty()) return nullptr;
-  Key key{std::string(text), std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment};
+  const uint32_t packed = uint32_t(colour.r) << 24 | uint32_t(colour.g) << 16 |
+                          uint32_t(colour.b) << 8 | uint32_t(colour.a);
+  Key key{std::string(text), std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment, packed};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.text.texture ? &it->second.text : nullptr;
@@ -96,9 +116,10 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bol
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
   // A wrap length of 0 breaks lines only at "\n".
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, std::get<0>(key).c_str(),
-                                                        SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+      font, std::get<0>(key).c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}, 0);
   if (!surface) return nullptr;
+  if (colour.a < 255) ScaleAlpha(*surface, colour.a);
   if (surface->w > kMaxPictureSide || surface->h > kMaxPictureSide) {
     // Kept as an entry without a picture, so that the text is neither laid out again nor
     // warned about again on every frame it stays on screen.

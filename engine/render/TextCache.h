@@ -1,8 +1,9 @@
 #pragma once
-// Rendered text of one SDL renderer. Text is drawn white once per (text, pixel size, weight,
-// alignment) and tinted at draw time, which gives the same pixels as drawing it in colour and
-// lets a colour change reuse the texture. Changing text (a score) would grow the cache for ever,
-// so entries unused for a few seconds of frames are dropped.
+// Rendered text of one SDL renderer, once per (text, pixel size, weight, alignment, colour).
+// White pictures can be tinted at draw time, which suits text whose colour changes; text that
+// keeps its colour asks for a picture in that colour, because a tinted copy sends the software
+// renderer down its slow blitter and an untinted one takes the fast path. Changing text (a score)
+// would grow the cache for ever, so entries unused for a few seconds of frames are dropped.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -44,11 +45,13 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// White text at `pixelSize` pixels per em ("\n" breaks lines); nullptr for empty text or when
-  /// the font cannot be read or its picture would be larger than kMaxPictureSide (which is
-  /// logged). Only DrawnPart(text) is drawn. Valid until the next EndFrame.
+  /// Text in `colour` (white by default; its alpha scales the glyphs' coverage) at `pixelSize`
+  /// pixels per em ("\n" breaks lines); nullptr for empty text or when the font cannot be read
+  /// or its picture would be larger than kMaxPictureSide (which is logged). Only DrawnPart(text)
+  /// is drawn. Valid until the next EndFrame.
   const TextTexture* Get(std::string_view text, int pixelSize, bool bold,
-                         TextAlignment alignment = TextAlignment::Left);
+                         TextAlignment alignment = TextAlignment::Left,
+                         SDL_Color colour = SDL_Color{255, 255, 255, 255});
   /// Height of one line in pixels at that size.
   int LineHeight(int pixelSize, bool bold);
   /// Ends a frame: drops entries unused for kKeepFrames frames.
@@ -56,7 +59,7 @@ class TextCache {
   size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, int, bool, TextAlignment>;
+  using Key = std::tuple<std::string, int, bool, TextAlignment, uint32_t>;
   struct Entry {
     TextTexture text;
     uint64_t lastUsed = 0;

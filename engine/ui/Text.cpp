@@ -51,6 +51,15 @@ int Text::PixelSize(const UiElement& element) const {
   return int(std::lround(float(fontSize) * std::fabs(element.frame.PixelsPerUnit().y)));
 }
 
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
 void Text::Draw(UiPainter& painter, const UiElement& element) {
   Color tint = DrawColor();
   int pixels = PixelSize(element);
@@ -59,24 +68,38 @@ void Text::Draw(UiPainter& painter, const UiElement& element) {
   const std::string drawn(DrawnText(text, object().name, cutWarned_));
   std::string lines =
       wrap ? painter.fonts().Wrap(drawn, pixels, bold, element.screen.width()) : drawn;
-  const TextTexture* picture = painter.texts().Get(lines, pixels, bold, LineAlignment(alignment));
-  if (!picture) return;
+  // A text that keeps its colour is drawn from pictures in its colours, untinted: the renderer's
+  // fast copy. One whose colour is moving (a fade) tints a white picture instead, so that every
+  // step of the fade does not lay out the text again.
+  const bool steady = tint == lastTint_;
+  lastTint_ = tint;
+  const TextAlignment lineAlignment = LineAlignment(alignment);
+  auto picture = [&](Color colour) {
+    return steady ? painter.texts().Get(lines, pixels, bold, lineAlignment, ToSdl(colour))
+                  : painter.texts().Get(lines, pixels, bold, lineAlignment);
+  };
+  const Color untinted{1, 1, 1, 1};
+  const TextTexture* face = picture(tint);
+  if (!face) return;
   // The cache never rasterises past its largest size; bigger text is that picture scaled up.
   float grow = float(pixels) / float(std::clamp(pixels, 1, TextCache::kMaxPixelSize));
-  Vec2 size{picture->width * grow, picture->height * grow};
+  Vec2 size{face->width * grow, face->height * grow};
   UiRect at = Place(element.screen, size, alignment);
   if (outline) {
     float reach = std::max(1.0f, std::round(outlineWidth * element.frame.PixelsPerUnit().y));
     Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a};
+    const TextTexture* rim = picture(ring);
+    if (!rim) return;
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy) {
         if (dx == 0 && dy == 0) continue;
         Vec2 d{dx * reach, dy * reach};
-        painter.DrawTexture(picture->texture, nullptr,
-                            {at.x0 + d.x, at.y0 + d.y, at.x1 + d.x, at.y1 + d.y}, ring);
+        painter.DrawTexture(rim->texture, nullptr,
+                            {at.x0 + d.x, at.y0 + d.y, at.x1 + d.x, at.y1 + d.y},
+                            steady ? untinted : ring);
       }
   }
-  painter.DrawTexture(picture->texture, nullptr, at, tint);
+  painter.DrawTexture(face->texture, nullptr, at, steady ? untinted : tint);
 }
 
 }  // namespace engine

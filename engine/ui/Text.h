@@ -36,6 +36,9 @@ class Text : public Graphic {
 
  private:
   size_t cutWarned_ = 0;  // the last text too long to draw that the log was told about
+  // The colour of the last drawing: a text drawn twice running in one colour is drawn from a
+  // picture in that colour, one whose colour moves from a white picture tinted.
+  Color lastTint_{-1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -111,8 +111,11 @@ void UiImage::Draw(UiPainter& painter, const UiElement& element) {
     xs = fillOrigin == 1 ? CropSpans(xs, area.x1 - shown, area.x1)
                          : CropSpans(xs, area.x0, area.x0 + shown);
   }
-  painter.DrawSpans(texture, picture ? picture->height() : 1, xs, ys, tint, mirror,
-                    picture && picture->opaque());
+  if (!picture) {
+    painter.FillSpans(xs, ys, tint, mirror);
+    return;
+  }
+  painter.DrawSpans(texture, picture->height(), xs, ys, tint, mirror, picture->opaque());
 }
 
 void UiImage::Spans(const UiRect& area, Vec2 pixelsPerUnit, std::vector<TextureSpan>& xs,

@@ -65,6 +65,17 @@ void UiPainter::DrawSpans(SDL_Texture* texture, int texelHeight, const std::vect
     }
 }
 
+void UiPainter::FillSpans(const std::vector<TextureSpan>& xs, const std::vector<TextureSpan>& ys,
+                          Color tint, const UiMirror& mirror) {
+  SDL_SetRenderDrawBlendMode(renderer_, tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+  for (const TextureSpan& y : ys)
+    for (const TextureSpan& x : xs) {
+      SDL_FRect dst = ToTarget(mirror.Apply(UiRect{x.from, y.from, x.to, y.to}));
+      if (dst.w > 0 && dst.h > 0) SDL_RenderFillRectF(renderer_, &dst);
+    }
+}
+
 void UiPainter::DrawFan(SDL_Texture* texture, const UiRect& textureRect,
                         const std::vector<Vec2>& fan, Color tint, const UiMirror& mirror) {
   if (!texture || fan.size() < 3 || textureRect.width() <= 0 || textureRect.height() <= 0) return;

@@ -56,6 +56,10 @@ class UiPainter {
   void DrawSpans(SDL_Texture* texture, int texelHeight, const std::vector<TextureSpan>& xs,
                  const std::vector<TextureSpan>& ys, Color tint, const UiMirror& mirror = {},
                  bool opaqueTexture = false);
+  /// Fills every pairing of column spans `xs` and row spans `ys` with a plain colour: what a
+  /// white picture tinted that colour would show, without the renderer's tinted (slow) copy.
+  void FillSpans(const std::vector<TextureSpan>& xs, const std::vector<TextureSpan>& ys, Color tint,
+                 const UiMirror& mirror = {});
   /// Fills a convex polygon given as a fan around its first point (screen pixels) with the
   /// texture stretched over `textureRect`, tinted; with a mirror the polygon and its texture
   /// turn over together.
