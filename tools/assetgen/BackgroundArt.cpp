@@ -75,7 +75,7 @@ void Park(AssetWriter& out) {
 void Snow(AssetWriter& out) {
   Rng rng(202);
   // A pale, cold winter sky, greyer than the park's summer blue.
-  Canvas c = Sky({{0, Hex(0x7a9bd0)}, {0.6f, Hex(0xbcd6f2)}, {1, Hex(0xeef6ff)}});
+  Canvas c = Sky({{0, Hex(0x8ca3d4)}, {0.6f, Hex(0xc6d6ee)}, {1, Hex(0xf0f5fc)}});
   DrawSun(c, {420, 150}, 44, Hex(0xfffbe8));
   DrawClouds(c, rng, 7, 80, 300, Hex(0xf4f8ff), 420);
   Peaks peaks = RandomPeaks(rng, kWidth, 580, 330, 7);
