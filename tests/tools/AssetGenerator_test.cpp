@@ -101,6 +101,26 @@ const std::vector<std::string> kSprites = {"ball",
                                            "player2_kick_1",
                                            "player2_kick_2",
                                            "player2_kick_3",
+                                           "player1_snow_idle",
+                                           "player1_snow_kick_0",
+                                           "player1_snow_kick_1",
+                                           "player1_snow_kick_2",
+                                           "player1_snow_kick_3",
+                                           "player2_snow_idle",
+                                           "player2_snow_kick_0",
+                                           "player2_snow_kick_1",
+                                           "player2_snow_kick_2",
+                                           "player2_snow_kick_3",
+                                           "player1_desert_idle",
+                                           "player1_desert_kick_0",
+                                           "player1_desert_kick_1",
+                                           "player1_desert_kick_2",
+                                           "player1_desert_kick_3",
+                                           "player2_desert_idle",
+                                           "player2_desert_kick_0",
+                                           "player2_desert_kick_1",
+                                           "player2_desert_kick_2",
+                                           "player2_desert_kick_3",
                                            "goal_net",
                                            "goal_glow",
                                            "bg_park",
@@ -115,6 +135,9 @@ const std::vector<std::string> kSprites = {"ball",
                                            "wall_park",
                                            "wall_snow",
                                            "wall_desert",
+                                           "ice_slab",
+                                           "sand_bed",
+                                           "cactus",
                                            "air_stream",
                                            "bumper",
                                            "balloon_red",
@@ -200,7 +223,9 @@ TEST_F(AssetGenerator, EverySpriteIsAPictureWithItsPlacement) {
 }
 
 TEST_F(AssetGenerator, FootballersStandOnTheirPivot) {
-  for (std::string name : {"player1_idle", "player1_kick_2", "player2_idle", "player2_kick_3"}) {
+  for (std::string name :
+       {"player1_idle", "player1_kick_2", "player2_idle", "player2_kick_3", "player1_snow_kick_1",
+        "player2_snow_idle", "player1_desert_idle", "player2_desert_kick_2"}) {
     SCOPED_TRACE(name);
     auto info = nlohmann::json::parse(ReadFile(Sprite(name, ".json")));
     EXPECT_EQ(info["pivot"], nlohmann::json::parse("[0.5, 0.0]"));
@@ -211,6 +236,60 @@ TEST_F(AssetGenerator, FootballersStandOnTheirPivot) {
       solid += p.At(x, p.height - 2)[3] > 128;
     EXPECT_GT(solid, 8);
   }
+}
+
+// The share of pixels covered (alpha over half) in both pictures, of those covered in either.
+double Overlap(const Picture& a, const Picture& b) {
+  int both = 0, either = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      bool inA = a.At(x, y)[3] > 128, inB = b.At(x, y)[3] > 128;
+      both += inA && inB;
+      either += inA || inB;
+    }
+  return either ? double(both) / either : 0;
+}
+
+// The share of pixels covered in either picture whose colour or cover differs plainly.
+double Changed(const Picture& a, const Picture& b) {
+  int changed = 0, either = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+      if (p[3] <= 128 && q[3] <= 128) continue;
+      ++either;
+      int d = 0;
+      for (int c = 0; c < 4; ++c) d += std::abs(int(p[c]) - int(q[c]));
+      changed += d > 120;
+    }
+  return either ? double(changed) / either : 0;
+}
+
+// The Snow and Desert figures are the park's footballers in other clothes: the same picture size
+// and pivot, so the rigs place them alike, and each frame keeps its park frame's pose (its
+// silhouette matches that frame better than any other), while the clothes plainly differ.
+TEST_F(AssetGenerator, DressedFiguresKeepTheParkPoses) {
+  const std::vector<std::string> frames = {"idle", "kick_0", "kick_1", "kick_2", "kick_3"};
+  for (std::string player : {"player1", "player2"})
+    for (std::string dress : {"snow", "desert"})
+      for (size_t f = 0; f < frames.size(); ++f) {
+        const std::string name = player + "_" + dress + "_" + frames[f];
+        SCOPED_TRACE(name);
+        const Picture dressed = Load(Sprite(name, ".png"));
+        const Picture park = Load(Sprite(player + "_" + frames[f], ".png"));
+        ASSERT_EQ(dressed.width, park.width);
+        ASSERT_EQ(dressed.height, park.height);
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(Sprite(name, ".json"))),
+                  nlohmann::json::parse(ReadFile(Sprite(player + "_" + frames[f], ".json"))));
+        const double own = Overlap(dressed, park);
+        EXPECT_GT(own, 0.75);
+        for (size_t other = 0; other < frames.size(); ++other) {
+          if (other == f) continue;
+          EXPECT_GT(own, Overlap(dressed, Load(Sprite(player + "_" + frames[other], ".png"))))
+              << "closer to " << frames[other];
+        }
+        EXPECT_GT(Changed(dressed, park), 0.15) << "hardly dressed differently";
+      }
 }
 
 TEST_F(AssetGenerator, StretchablePanelsDeclareAnInnerArea) {
@@ -244,11 +323,12 @@ TEST_F(AssetGenerator, RepeatingPicturesJoinWithoutASeam) {
     bool acrossX, acrossY;
   };
   const std::vector<Case> cases = {
-      {"bg_park", true, false},     {"bg_snow", true, false},      {"bg_desert", true, false},
-      {"bg_park_far", true, false}, {"bg_snow_far", true, false},  {"bg_desert_far", true, false},
-      {"ground_park", true, false}, {"ground_snow", true, false},  {"ground_desert", true, false},
-      {"wall_park", true, true},    {"wall_snow", true, true},     {"wall_desert", true, true},
-      {"air_stream", false, true},  {"pipe_straight", true, false}};
+      {"bg_park", true, false},     {"bg_snow", true, false},       {"bg_desert", true, false},
+      {"bg_park_far", true, false}, {"bg_snow_far", true, false},   {"bg_desert_far", true, false},
+      {"ground_park", true, false}, {"ground_snow", true, false},   {"ground_desert", true, false},
+      {"wall_park", true, true},    {"wall_snow", true, true},      {"wall_desert", true, true},
+      {"air_stream", false, true},  {"pipe_straight", true, false}, {"ice_slab", true, false},
+      {"sand_bed", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Picture p = Load(Sprite(c.name, ".png"));

@@ -74,7 +74,8 @@ void Park(AssetWriter& out) {
 
 void Snow(AssetWriter& out) {
   Rng rng(202);
-  Canvas c = Sky({{0, Hex(0x5aa8e8)}, {0.6f, Hex(0xb4dcf8)}, {1, Hex(0xeef8ff)}});
+  // A pale, cold winter sky, greyer than the park's summer blue.
+  Canvas c = Sky({{0, Hex(0x8ca3d4)}, {0.6f, Hex(0xc6d6ee)}, {1, Hex(0xf0f5fc)}});
   DrawSun(c, {420, 150}, 44, Hex(0xfffbe8));
   DrawClouds(c, rng, 7, 80, 300, Hex(0xf4f8ff), 420);
   Peaks peaks = RandomPeaks(rng, kWidth, 580, 330, 7);
@@ -103,23 +104,49 @@ void Snow(AssetWriter& out) {
   out.WriteSprite("bg_snow", c);
 }
 
+// Thin high streaks of cloud, all a hot dry sky has to offer.
+void DrawWisps(Canvas& c, Rng& rng, int count, float top, float bottom, float sunX) {
+  for (int i = 0; i < count; ++i) {
+    float x = (i + rng.Uniform(0.1f, 0.9f)) * kWidth / count;
+    float y = rng.Uniform(top, bottom), len = rng.Uniform(120, 260);
+    if (std::abs(x - sunX) < len * 0.5f + 120) continue;
+    c.Fill(Shape::Ellipse({x, y}, len / 2, 7, rng.Uniform(-0.04f, 0.04f)),
+           WithAlpha(Hex(0xfff8ea), 0.45f), 8);
+    c.Fill(Shape::Ellipse({x + len * 0.18f, y + 12}, len * 0.3f, 4), WithAlpha(Hex(0xfff8ea), 0.3f),
+           6);
+  }
+}
+
 void Desert(AssetWriter& out) {
   Rng rng(303);
-  Canvas c = Sky({{0, Hex(0x52b2ec)},
-                  {0.42f, Hex(0xa8d6f4)},
-                  {0.64f, Hex(0xffdcc4)},
-                  {0.8f, Hex(0xffd596)},
-                  {1, Hex(0xffb870)}});
-  DrawSun(c, {560, 230}, 66, Hex(0xfff1bd));
-  DrawClouds(c, rng, 6, 70, 260, Hex(0xfff6ea), 560);
+  // A hot sky: dusty amber overhead, bleaching to a white haze at the horizon.
+  Canvas c =
+      Sky({{0, Hex(0xe9a35e)}, {0.4f, Hex(0xf6c486)}, {0.68f, Hex(0xfde2b2)}, {1, Hex(0xfff2d8)}});
+  // A big white-hot sun with a wide glare round it.
+  Vec2 sun{560, 210};
+  c.Fill(Shape::Circle(sun, 330), Radial(sun, 330, Hex(0xfffbe8, 0.55f), Hex(0xfff4d0, 0)));
+  DrawSun(c, sun, 78, Hex(0xfffdf2));
+  DrawWisps(c, rng, 7, 60, 300, sun.x);
   Skyline rocks = RandomSkyline(rng, kWidth, 520, 80, 3);
   // Mesas: the land is cut off flat wherever it would rise above the plateau.
   auto mesa = [rocks](float x) { return std::max(rocks(x), 455.0f); };
   c.FillBelow(mesa, [](Vec2 p, float depth) {
-    Color rock = MixColor(Hex(0xe9a47a), Hex(0xd08562), Clamp01(depth / 250));
+    Color rock = MixColor(Hex(0xd27c52), Hex(0xb4603e), Clamp01(depth / 250));
     bool stripe = int(p.y) % 26 < 4;  // layered sandstone
-    return depth < 3 ? Hex(0xf8c9a0) : (stripe ? Darker(rock, 0.08f) : rock);
+    Color face = depth < 3 ? Hex(0xf2b184) : (stripe ? Darker(rock, 0.08f) : rock);
+    // Far away and through the heat, the rock fades into the haze.
+    return MixColor(face, Hex(0xffe6c4), 0.35f);
   });
+  // Heat shimmer over the far land: faint wavering bands.
+  for (int i = 0; i < 5; ++i) {
+    float y = 560 + i * 9.0f;
+    std::vector<Vec2> band;
+    for (int k = 0; k <= 128; ++k) {
+      float x = k * kWidth / 128.0f;
+      band.push_back({x, y + 2 * std::sin(x * 2 * kPi * 24 / kWidth + i)});
+    }
+    c.Fill(Shape::Stroke(band, 1.6f), WithAlpha(Hex(0xfff4dc), 0.35f), 2);
+  }
   Skyline mid = RandomSkyline(rng, kWidth, 610, 30, 3);
   PlantAlong(rng, mid, 120, 320, [&](Vec2 at) {
     DrawCactus(c, at + Vec2{0, 8}, rng.Uniform(60, 110), Hex(0x5aa860), rng.Below(2) == 0);

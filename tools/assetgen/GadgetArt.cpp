@@ -164,6 +164,74 @@ void PaintSpikes(AssetWriter& out) {
   out.WriteSprite("spikes", c);
 }
 
+// The desert's spikes: a row of fat spiny cacti on a low mound of sand, drawn over the same box
+// as the steel spikes so the same collider fits. Pointed tops and bold spines bristling from
+// every outline keep the "sharp" silhouette that tells a balloon's end, even at a small size.
+void PaintCactus(AssetWriter& out) {
+  Rng rng(41);
+  Canvas c(192, 64);
+  const Color skin = Hex(0x3f9a45);
+  // Dark straw spines show against a pale sky as well as against the green.
+  const Color spine = Hex(0x7a5a24);
+  struct Stem {
+    float x, top, radius;
+    int arm;  // -1 an arm to the left, 1 to the right, 0 none
+  };
+  const std::vector<Stem> stems = {
+      {20, 7, 11, 0}, {58, 3, 12, 1}, {96, 9, 11, 0}, {134, 3, 12, -1}, {172, 7, 11, 0}};
+  const float foot = 50;
+  const float tipRadius = 5;
+  std::vector<Shape> parts;
+  for (const Stem& s : stems) {
+    parts.push_back(Shape::Tapered({s.x, foot}, {s.x, s.top + tipRadius}, s.radius, tipRadius));
+    if (s.arm != 0) {
+      float ax = s.x + s.arm * 15;
+      parts.push_back(Shape::Stroke({{s.x, 36}, {ax, 34}}, 4.5f));
+      parts.push_back(Shape::Tapered({ax, 34}, {ax + s.arm * 2, 20}, 5, 3));
+    }
+  }
+  Shape cacti = Shape::UnionAll(parts);
+  // Spines first, so their roots tuck under the outline and only the points show: pairs along
+  // both sides, pointing out and up, and a crown of them on each tip.
+  for (const Stem& s : stems) {
+    for (float y = s.top + 9; y < foot - 2; y += 6.5f) {
+      float t = (foot - y) / (foot - s.top - 4);
+      float half = Mix(s.radius, tipRadius, t);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec2 root{s.x + side * (half - 2), y};
+        c.Fill(Shape::Tapered(root, root + Vec2{side * 9, -4}, 1.8f, 0.4f), spine);
+      }
+    }
+    Vec2 tip{s.x, s.top + tipRadius};
+    for (float a : {-0.9f, -0.3f, 0.3f, 0.9f})
+      c.Fill(Shape::Tapered(tip, tip + Rotated({0, -tipRadius - 6}, a), 1.6f, 0.4f), spine);
+    if (s.arm != 0) {
+      Vec2 armTip{s.x + s.arm * 17, 20};
+      for (float a : {-0.5f, 0.5f})
+        c.Fill(Shape::Tapered(armTip + Vec2{0, 2}, armTip + Rotated({0, -8}, a), 1.5f, 0.4f),
+               spine);
+    }
+  }
+  DrawBody(c, cacti, LookOf(skin, 2.6f, 0.3f));
+  // Ribs running up each stem.
+  for (const Stem& s : stems)
+    for (float dx : {-0.45f, 0.0f, 0.45f})
+      c.Fill(Shape::Capsule({s.x + dx * s.radius, foot}, {s.x + dx * 2.5f, s.top + 8}, 0.9f)
+                 .Intersect(cacti.Grow(-2)),
+             WithAlpha(Darker(skin, 0.4f), 0.6f));
+  DrawBody(c, Shape::Circle({96, 8}, 4), LookOf(Hex(0xff5f8f), 1.4f, 0.4f));
+  // The sand heaped round their feet.
+  Shape mound = Shape::RoundRect({96, 56}, {92, 6.5f}, 6)
+                    .Union(Shape::Ellipse({40, 52}, 34, 6))
+                    .Union(Shape::Ellipse({150, 52}, 38, 6));
+  DrawBody(c, mound.Intersect(Shape::RoundRect({96, 55}, {92, 9}, 6)),
+           LookOf(Hex(0xecc27c), 2, 0.3f));
+  for (int i = 0; i < 30; ++i)
+    c.Fill(Shape::Circle({rng.Uniform(10, 182), rng.Uniform(52, 60)}, rng.Uniform(0.6f, 1.2f)),
+           WithAlpha(Hex(0xa8773a), 0.5f));
+  out.WriteSprite("cactus", c);
+}
+
 // A flat, sticky pad: a wide low slab with drips hanging under it and wavy lines across it,
 // nothing like the round bumper.
 void PaintSlowPad(AssetWriter& out) {
@@ -273,6 +341,7 @@ void PaintGadgetSprites(AssetWriter& out) {
   PaintSnowDoll(out);
   PaintAirBubble(out);
   PaintSpikes(out);
+  PaintCactus(out);
   PaintSlowPad(out);
   PaintVanishingBlock(out);
   PaintBlockingArea(out);

@@ -9,9 +9,19 @@ namespace assetgen {
 
 namespace {
 
+// What the weather asks the figures to wear over the same body and poses.
+enum class Dress { Park, Snow, Desert };
+
 struct Kit {
   Color shirt, trim, shorts, socks, boots, skin, hair;
   std::string number;
+  Dress dress = Dress::Park;
+  // The woolly hat or the sun cap, and its band, pompom or peak.
+  Color hat{}, hatTrim{};
+  // The snow's scarf and its stripes, mittens and the tights under the shorts.
+  Color scarf{}, scarfStripe{}, gloves{}, tights{};
+  // A straw hat with a brim all round instead of the peaked cap.
+  bool wideBrim = false;
 };
 
 // Joint angles in degrees. Legs and arms measure from straight down, positive swinging forward
@@ -42,6 +52,14 @@ Limb Bend(Vec2 root, float upper, float bend, float l1, float l2) {
   return {root, joint, joint + Down(upper + bend) * l2, upper + bend};
 }
 
+// Everything above the line from a to b (y down), within `box`: a hat's brim line cuts its crown.
+Shape Above(Vec2 a, Vec2 b, Bounds box) {
+  Vec2 d = Normalised(b - a);
+  Vec2 down{-d.y, d.x};
+  if (down.y < 0) down = -down;
+  return Shape([a, down](Vec2 p) { return Dot(p - a, down); }, box);
+}
+
 class Figure {
  public:
   Figure(Canvas& canvas, const Kit& kit, const Pose& pose) : c_(canvas), kit_(kit), pose_(pose) {}
@@ -54,7 +72,9 @@ class Figure {
     DrawLeg(back, true);
     DrawLeg(front, false);
     DrawTorso(back, front);
+    if (kit_.dress == Dress::Snow) DrawScarfTail();
     DrawHead();
+    if (kit_.dress == Dress::Snow) DrawScarfBand();
     DrawArm(Arm(pose_.frontArm, pose_.frontElbow, 5), false);
   }
 
@@ -68,13 +88,16 @@ class Figure {
   }
 
   void DrawLeg(const Limb& leg, bool far) {
-    Color skin = far ? Darker(kit_.skin, 0.12f) : kit_.skin;
+    // Tights keep the legs warm in the snow; elsewhere the legs are bare.
+    Color bare = kit_.dress == Dress::Snow ? kit_.tights : kit_.skin;
+    Color skin = far ? Darker(bare, 0.12f) : bare;
     Color socks = far ? Darker(kit_.socks, 0.12f) : kit_.socks;
     Shape thigh = Shape::Tapered(leg.root, leg.joint, 8.5f, 7);
     Shape shin = Shape::Tapered(leg.joint, leg.end, 7, 5.8f);
     DrawBody(c_, thigh.Union(shin), LookOf(skin, 2.2f, 0.2f));
-    // Socks pulled up to just under the knee, with a band of trim round the top.
-    Vec2 sockTop = Lerp(leg.joint, leg.end, 0.25f);
+    // Socks pulled up to just under the knee, with a band of trim round the top; in the heat
+    // they are rolled down to the ankle.
+    Vec2 sockTop = Lerp(leg.joint, leg.end, kit_.dress == Dress::Desert ? 0.62f : 0.25f);
     Vec2 d = Normalised(leg.end - leg.joint), across{-d.y, d.x};
     Shape sock = Shape::Tapered(sockTop, leg.end, 7.2f, 6.2f).Intersect(shin.Grow(0.4f));
     DrawFill(c_, sock, LookOf(socks, 0, 0.3f));
@@ -107,6 +130,10 @@ class Figure {
     c_.Fill(ShortsLeg(front).Subtract(hips).Outline(0.8f).Intersect(shorts),
             WithAlpha(Darker(kit_.shorts, 0.5f), 0.8f));
     DrawBody(c_, shirt, LookOf(kit_.shirt, 2.2f, 0.4f));
+    // The light desert shirt is open at the neck.
+    if (kit_.dress == Dress::Desert)
+      c_.Fill(Leaned(Shape::Polygon({{63, 64}, {81, 64}, {72, 76}})).Intersect(shirt),
+              Darker(kit_.skin, 0.05f));
     // Collar and a side stripe in the trim colour, the number on the back.
     c_.Fill(
         Leaned(Shape::Stroke({{64, 65.5f}, {72, 72}, {80, 65.5f}}, 2.2f)).Intersect(shirt.Grow(1)),
@@ -130,6 +157,20 @@ class Figure {
     Color shirt = far ? Darker(kit_.shirt, 0.12f) : kit_.shirt;
     Shape upper = Shape::Tapered(arm.root, arm.joint, 5.6f, 5);
     Shape lower = Shape::Tapered(arm.joint, arm.end, 5, 4.4f);
+    if (kit_.dress == Dress::Snow) {
+      // Long sleeves down to a cuff, and mittens with the thumb up.
+      DrawBody(c_, upper.Union(lower).Union(Shape::Tapered(arm.root, arm.joint, 7.5f, 6)),
+               LookOf(shirt, 2, 0.3f));
+      Vec2 d = Down(arm.angle), across{-d.y, d.x};
+      Vec2 cuff = arm.end - d * 2.5f;
+      c_.Fill(Shape::Capsule(cuff - across * 5, cuff + across * 5, 2.2f), kit_.trim);
+      Color glove = far ? Darker(kit_.gloves, 0.12f) : kit_.gloves;
+      Vec2 hand = arm.end + d * 2.5f;
+      Shape mitten = Shape::Ellipse(hand, 6.6f, 7.4f, Rad(-arm.angle))
+                         .Union(Shape::Circle(hand - d * 2 + across * 5.5f, 3));
+      DrawBody(c_, mitten, LookOf(glove, 2, 0.35f));
+      return;
+    }
     DrawBody(c_, upper.Union(lower), LookOf(skin, 2, 0.2f));
     DrawBody(c_, Shape::Tapered(arm.root, Lerp(arm.root, arm.joint, 0.55f), 7.5f, 6.5f),
              LookOf(shirt, 2, 0.35f));
@@ -148,6 +189,91 @@ class Figure {
             WithAlpha(Darker(kit_.skin, 0.35f), 0.6f));
     DrawHair(h, r);
     DrawFace(h);
+    if (kit_.dress == Dress::Snow) DrawBeanie(h, r);
+    if (kit_.dress == Dress::Desert) DrawSunHat(h, r);
+  }
+
+  // A woolly hat pulled down over the ears at the back, a turned-up band and a pompom.
+  void DrawBeanie(Vec2 h, float r) {
+    float tilt = Rad(pose_.lean);
+    auto at = [&](Vec2 offset) { return h + Rotated(offset, tilt); };
+    Bounds box{h.x - r - 12, h.y - r - 20, h.x + r + 12, h.y + r};
+    Vec2 back = at({-r - 4, 1}), front = at({r + 4, -11});
+    Shape crown = Shape::Circle(at({-1, -2}), r + 2.5f).Intersect(Above(back, front, box));
+    DrawBody(c_, crown, LookOf(kit_.hat, 2.4f, 0.3f));
+    for (float x : {-14.0f, -7.0f, 0.0f, 7.0f})
+      c_.Fill(Shape::Capsule(at({x, -2 - x * 0.25f - 3}), at({x + 1, -r + 2}), 0.9f)
+                  .Intersect(crown.Grow(-2)),
+              WithAlpha(Darker(kit_.hat, 0.3f), 0.5f));
+    Shape band = Shape::Capsule(Lerp(back, front, 0.06f) + Rotated({0, -3}, tilt),
+                                Lerp(back, front, 0.94f) + Rotated({0, -3}, tilt), 4.2f)
+                     .Intersect(Shape::Circle(at({-1, -2}), r + 4.5f));
+    DrawBody(c_, band, LookOf(kit_.hatTrim, 2, 0.3f));
+    Vec2 pom = at({-5, -r - 6});
+    DrawBody(c_, Shape::Circle(pom, 7), LookOf(kit_.hatTrim, 2.2f, 0.4f));
+    for (int i = 0; i < 6; ++i)
+      c_.Fill(Shape::Circle(pom + FromAngle(i * kPi / 3 + 0.4f) * 4, 1.2f),
+              WithAlpha(Darker(kit_.hatTrim, 0.25f), 0.6f));
+  }
+
+  // Against the sun: a peaked cap, or a round straw hat with a wide brim all round; either way
+  // the brim's shade lies on the brow.
+  void DrawSunHat(Vec2 h, float r) {
+    float tilt = Rad(pose_.lean);
+    auto at = [&](Vec2 offset) { return h + Rotated(offset, tilt); };
+    Bounds box{h.x - r - 12, h.y - r - 12, h.x + r + 12, h.y + r + 16};
+    c_.Fill(Shape::Ellipse(at({15, -6}), 13, 4.5f, tilt).Intersect(Shape::Circle(h, r)),
+            WithAlpha(Darker(kit_.skin, 0.5f), 0.3f), 3);
+    if (kit_.wideBrim) {
+      Shape crown = Shape::Ellipse(at({0, -12}), r - 2, r - 6, tilt)
+                        .Intersect(Above(at({-r, -10}), at({r, -12}), box));
+      Shape brim = Shape::Capsule(at({-r - 10, -10}), at({r + 14, -12}), 4);
+      DrawBody(c_, brim, LookOf(Darker(kit_.hat, 0.05f), 2.2f, 0.3f));
+      DrawBody(c_, crown, LookOf(kit_.hat, 2.4f, 0.35f));
+      c_.Fill(Shape::Capsule(at({-r + 3, -15}), at({r - 3, -17}), 2.6f).Intersect(crown),
+              kit_.hatTrim);
+      // Woven straw: a few faint rings round the crown and the brim.
+      for (float y : {-22.0f, -28.0f})
+        c_.Fill(Shape::Capsule(at({-r + 6, y}), at({r - 6, y - 2}), 0.7f).Intersect(crown),
+                WithAlpha(Darker(kit_.hat, 0.3f), 0.5f));
+      return;
+    }
+    Vec2 back = at({-r - 4, -4}), front = at({r + 4, -10});
+    Shape crown = Shape::Circle(at({-1, -1}), r + 2).Intersect(Above(back, front, box));
+    DrawBody(c_, crown, LookOf(kit_.hat, 2.4f, 0.35f));
+    for (float x : {-8.0f, 6.0f})
+      c_.Fill(Shape::Capsule(at({x, -9}), at({x * 0.4f, -r}), 0.8f).Intersect(crown.Grow(-1.5f)),
+              WithAlpha(Darker(kit_.hat, 0.35f), 0.55f));
+    Shape peak = Shape::Ellipse(at({27, -11}), 16, 4.2f, tilt + Rad(8))
+                     .Subtract(Shape::Circle(at({-1, -1}), r - 3));
+    DrawBody(c_, peak, LookOf(kit_.hatTrim, 2.2f, 0.3f));
+    DrawBody(c_, Shape::Circle(at({-2, -r - 1}), 3), LookOf(kit_.hatTrim, 1.5f, 0.3f));
+  }
+
+  // The snow's scarf: one end blowing out behind the back, and the wrap round the neck.
+  void DrawScarfTail() {
+    Vec2 a = Lean({62, 66}), b = Lean({44, 78}), c = Lean({36, 92});
+    auto path = QuadBezier(a, b, c, 10);
+    Shape tail = Shape::Stroke(path, 5.5f);
+    DrawBody(c_, tail, LookOf(kit_.scarf, 2, 0.25f));
+    for (float t : {0.35f, 0.7f}) {
+      Vec2 p = Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
+      Vec2 d = Normalised(Lerp(b, c, t) - Lerp(a, b, t)), across{-d.y, d.x};
+      c_.Fill(Shape::Capsule(p - across * 7, p + across * 7, 2.2f).Intersect(tail),
+              kit_.scarfStripe);
+    }
+    Vec2 d = Normalised(c - b), across{-d.y, d.x};
+    for (float k : {-3.5f, 0.0f, 3.5f})
+      c_.Fill(Shape::Capsule(c + across * k + d * 4, c + across * k + d * 9, 1.1f),
+              Darker(kit_.scarfStripe, 0.1f));
+  }
+
+  void DrawScarfBand() {
+    Shape wrap = Leaned(Shape::RoundRect({74, 66}, {18, 6.5f}, 6.5f, -0.06f));
+    DrawBody(c_, wrap, LookOf(kit_.scarf, 2.2f, 0.35f));
+    for (float x : {64.0f, 76.0f, 88.0f})
+      c_.Fill(Leaned(Shape::Capsule({x - 1, 60}, {x + 1, 72}, 2.2f)).Intersect(wrap),
+              kit_.scarfStripe);
   }
 
   void DrawHair(Vec2 h, float r) {
@@ -199,6 +325,12 @@ void WriteFigure(AssetWriter& out, const std::string& name, const Kit& kit, cons
   out.WriteSprite(name, c, info);
 }
 
+void WriteFigures(AssetWriter& out, const std::string& prefix, const Kit& kit) {
+  WriteFigure(out, prefix + "_idle", kit, kIdle);
+  for (int i = 0; i < 4; ++i)
+    WriteFigure(out, prefix + "_kick_" + std::to_string(i), kit, kKicks[i]);
+}
+
 }  // namespace
 
 void PaintPlayerSprites(AssetWriter& out) {
@@ -206,11 +338,41 @@ void PaintPlayerSprites(AssetWriter& out) {
                  Hex(0x2c3040), Hex(0xf4c7a1), Hex(0x7a4420), "1"};
   const Kit blues{Hex(0x2f86e8), Hex(0xffd23c), Hex(0x24345e), Hex(0x2f86e8),
                   Hex(0xf2f2f2), Hex(0xc58a5f), Hex(0x2b2426), "2"};
-  for (auto [prefix, kit] : {std::pair{"player1", reds}, std::pair{"player2", blues}}) {
-    WriteFigure(out, std::string(prefix) + "_idle", kit, kIdle);
-    for (int i = 0; i < 4; ++i)
-      WriteFigure(out, std::string(prefix) + "_kick_" + std::to_string(i), kit, kKicks[i]);
-  }
+  // In the cold each team keeps its colour on a woolly hat, a striped scarf and long sleeves.
+  Kit redsSnow = reds, bluesSnow = blues;
+  redsSnow.dress = bluesSnow.dress = Dress::Snow;
+  redsSnow.hat = Hex(0xe9412e);
+  redsSnow.hatTrim = Hex(0xffffff);
+  redsSnow.scarf = Hex(0xffffff);
+  redsSnow.scarfStripe = Hex(0xe9412e);
+  redsSnow.gloves = Hex(0x2c3040);
+  redsSnow.tights = Hex(0x2c3040);
+  bluesSnow.hat = Hex(0x2f86e8);
+  bluesSnow.hatTrim = Hex(0xffd23c);
+  bluesSnow.scarf = Hex(0xffd23c);
+  bluesSnow.scarfStripe = Hex(0x2f86e8);
+  bluesSnow.gloves = Hex(0xffd23c);
+  bluesSnow.tights = Hex(0x1d2742);
+  // In the heat: a lighter shirt open at the neck, sand-coloured shorts, socks down and a cap.
+  Kit redsDesert = reds, bluesDesert = blues;
+  redsDesert.dress = bluesDesert.dress = Dress::Desert;
+  redsDesert.shirt = Hex(0xf7634f);
+  redsDesert.shorts = Hex(0xe6d3a3);
+  redsDesert.socks = Hex(0xffffff);
+  redsDesert.hat = Hex(0xfbfbf4);
+  redsDesert.hatTrim = Hex(0xe9412e);
+  bluesDesert.shirt = Hex(0x5aa6f2);
+  bluesDesert.shorts = Hex(0xd9c08a);
+  bluesDesert.socks = Hex(0xffffff);
+  bluesDesert.hat = Hex(0xf2d58a);
+  bluesDesert.wideBrim = true;
+  bluesDesert.hatTrim = Hex(0x2f86e8);
+  WriteFigures(out, "player1", reds);
+  WriteFigures(out, "player2", blues);
+  WriteFigures(out, "player1_snow", redsSnow);
+  WriteFigures(out, "player2_snow", bluesSnow);
+  WriteFigures(out, "player1_desert", redsDesert);
+  WriteFigures(out, "player2_desert", bluesDesert);
 }
 
 }  // namespace assetgen
