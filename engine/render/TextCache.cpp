@@ -22,7 +22,7 @@ int WrapAlign(TextAlignment a) {
   }
 }
 
-// Multiplies every pixel's alpha by a / 255, rounded as the renderer's alpha modulation rounds.
+// Multiplies every pixel's alpha by a / 255, cut down as the renderer's alpha modulation cuts.
 void ScaleAlpha(SDL_Surface& surface, Uint8 a) {
   if (SDL_LockSurface(&surface) != 0) return;
   const SDL_PixelFormat& f = *surface.format;
@@ -32,7 +32,7 @@ void ScaleAlpha(SDL_Surface& surface, Uint8 a) {
           reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch);
       for (int x = 0; x < surface.w; ++x) {
         const Uint32 alpha = (row[x] & f.Amask) >> f.Ashift;
-        const Uint32 scaled = (alpha * a + 127) / 255;
+        const Uint32 scaled = (alpha * a) / 255;
         row[x] = (row[x] & ~f.Amask) | (scaled << f.Ashift);
       }
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "UiScene.h"
 
 namespace engine {
@@ -87,6 +91,36 @@ TEST(Text, OutlineRingsTheLettersInItsColour) {
     else
       EXPECT_EQ(dark, 0);
   }
+}
+
+// A text that keeps its colour is drawn from pictures in its colours, one whose colour moves by
+// tinting white ones: a player must not see the switch between the two.
+TEST(Text, AStillTextLooksAsItDidWhileItsColourWasMoving) {
+  UiScene scene;
+  Text& text = AddLabel(scene, "Level :21");
+  text.alignment = TextAnchor::MiddleCenter;
+  text.color = {0.95f, 0.55f, 0.1f, 1};
+  text.outline = true;
+  text.outlineColor = {0.1f, 0.2f, 0.5f, 0.8f};
+  scene.Frame();  // the first drawing of a colour tints
+  std::vector<Rgba> moving;
+  for (int y = 300; y < 500; ++y)
+    for (int x = 440; x < 840; ++x) moving.push_back(scene.Pixel(x, y));
+  scene.Frame();  // the same colour again: drawn from its own pictures
+  int differing = 0, lit = 0, i = 0, most = 0;
+  for (int y = 300; y < 500; ++y)
+    for (int x = 440; x < 840; ++x, ++i) {
+      const Rgba a = moving[i], b = scene.Pixel(x, y);
+      lit += a.r > 150 && a.g > 80 ? 1 : 0;
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      differing += d > 2 ? 1 : 0;
+      most = std::max(most, d);
+    }
+  EXPECT_GT(lit, 300) << "the letters are drawn";
+  // The plain copy rounds its blend a little differently from the tinted one, which shows at
+  // the letters' soft edges where the eight outline copies overlap; nowhere else.
+  EXPECT_LE(differing, static_cast<int>(moving.size()) / 200) << "of " << moving.size();
+  EXPECT_LE(most, 16);
 }
 
 TEST(Text, GrowsWithTheCanvasScale) {
