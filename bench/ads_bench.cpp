@@ -1,8 +1,8 @@
 // What the ads cost a level frame: Level1 with the ads SDK on its world, the ad manager holding a
-// shown top banner and the SDK's main-thread queue busy, the player aiming all along (a batch of actions enqueued every frame,
-// as a burst of ad events would), against the same level with no ads at all. Each is run without
-// drawing (logic and physics) and with offscreen drawing, so the ads layer's logic and its
-// drawing can each be set against the frame's own:
+// shown top banner and the SDK's main-thread queue busy, the player aiming all along (a batch of
+// actions enqueued every frame, as a burst of ad events would), against the same level with no ads
+// at all. Each is run without drawing (logic and physics) and with offscreen drawing, so the ads
+// layer's logic and its drawing can each be set against the frame's own:
 //   ads logic   = Logic/Ads - Logic/NoAds            against Logic/NoAds      (target < 5%)
 //   ads drawing = (Drawn/Ads - Logic/Ads) - (Drawn/NoAds - Logic/NoAds)
 //                                                     against Drawn/NoAds - Logic/NoAds  (< 10%)
@@ -109,11 +109,16 @@ void BM_Level1Logic_NoAds(benchmark::State& state) { LevelFrames(state, false, f
 void BM_Level1Logic_Ads(benchmark::State& state) { LevelFrames(state, true, false); }
 // The same banner with nothing on the queue: the ads layer's own cost, apart from the actions.
 void BM_Level1Logic_AdsQuietQueue(benchmark::State& state) { LevelFrames(state, true, false, 0); }
+// One action every frame: an ad event on every frame of the run, busier than any real one.
+void BM_Level1Logic_AdsOneActionAFrame(benchmark::State& state) {
+  LevelFrames(state, true, false, 1);
+}
 void BM_Level1Drawn_NoAds(benchmark::State& state) { LevelFrames(state, false, true); }
 void BM_Level1Drawn_Ads(benchmark::State& state) { LevelFrames(state, true, true); }
 BENCHMARK(BM_Level1Logic_NoAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Logic_Ads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Logic_AdsQuietQueue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level1Logic_AdsOneActionAFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Drawn_NoAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Drawn_Ads)->Unit(benchmark::kMicrosecond);
 

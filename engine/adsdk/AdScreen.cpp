@@ -207,6 +207,13 @@ void AdScreen::Compose(Core& core, float W, float H, std::vector<Piece>& out) {
 void AdScreen::Sync(World& world) {
   Core& core = Core::Get();
   const ScreenSize screen = RenderSystem::ScreenSizeOf(world);
+  // Most frames nothing the SDK shows has changed: one atomic read, and the picture stands.
+  const uint64_t shown = core.shown();
+  if (shown == syncedShown_ && screen.width == syncedWidth_ && screen.height == syncedHeight_ &&
+      (root_.Get() || drawn_.empty()))
+    return;
+  syncedShown_ = shown;
+  syncedWidth_ = screen.width, syncedHeight_ = screen.height;
   dpScale_ = static_cast<float>(Core::DpScale(screen.width, screen.height));
   const float W = screen.width / dpScale_, H = screen.height / dpScale_;
 
@@ -223,6 +230,7 @@ void AdScreen::Sync(World& world) {
     covered = !core.modals.empty();
     SignatureOf(core, W, H, signature_);
   }
+  covered_ = covered;
   for (auto& [weak, paid] : impressions) {
     core.Schedule(0, [weak, paid] {
       if (auto view = weak.lock()) {
@@ -312,6 +320,7 @@ void AdScreen::TakePointer(World&, const InputSystem& input) {
 void AdScreen::Activate(const Piece& piece) {
   Core& core = Core::Get();
   std::unique_lock lock(core.mutex);
+  core.ShownChanged();  // a press may open or close a page, or answer the dialog
   switch (piece.target) {
     case Piece::Target::None:
       return;
@@ -387,6 +396,8 @@ void AdScreen::Activate(const Piece& piece) {
 }
 
 void AdScreen::CountDown(double seconds) {
+  // Only what covers the game counts down, and the screen knows when something does.
+  if (!covered_) return;
   Core& core = Core::Get();
   std::function<void(Reward)> grant;
   Reward reward;
@@ -396,6 +407,7 @@ void AdScreen::CountDown(double seconds) {
     Modal& top = core.modals.back();
     if (top.kind != Modal::Kind::Ad || !top.rewarded || top.granted) return;
     top.countdown -= seconds;
+    core.ShownChanged();  // the seconds shown, then the close control
     if (top.countdown > 1e-9) return;
     top.countdown = 0;
     top.granted = true;

@@ -57,9 +57,13 @@ class AdScreen {
   std::optional<Piece> Hit(Vec2 enginePixels) const;
   void Activate(const Piece& piece);
 
-  std::vector<Piece> drawn_;  // what the screen shows now
+  std::vector<Piece> drawn_;             // what the screen shows now
   std::vector<int64_t> drawnSignature_;  // what `drawn_` was composed from
   std::vector<int64_t> signature_;       // this frame's, kept to reuse its storage
+  // What the picture was last brought in line with: the SDK's count of changes and the screen.
+  uint64_t syncedShown_ = UINT64_MAX;
+  int syncedWidth_ = 0, syncedHeight_ = 0;
+  bool covered_ = false;  // something covers the game (as of the last change)
   Handle<Object> root_;
   float dpScale_ = 1;
   int bannersDrawn_ = 0;

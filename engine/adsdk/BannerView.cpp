@@ -17,6 +17,7 @@ std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size
   state.adUnitId = view->adUnitId_;
   state.size = size;
   state.position = position;
+  core.ShownChanged();
   return view;
 }
 
@@ -31,6 +32,7 @@ BannerView::~BannerView() {
   Core& core = Core::Get();
   std::lock_guard lock(core.mutex);
   core.banners.erase(id_);
+  core.ShownChanged();
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
@@ -44,6 +46,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     if (it == core.banners.end()) return;
     it->second.lastRequest = request;
     ++it->second.loadsPending;
+    core.ShownChanged();
     core.RecordLoadLocked(AdFormat::Banner, adUnitId_, request);
     outcome = core.NextOutcome(AdFormat::Banner);
     latency = core.config.Of(AdFormat::Banner).latencyMs;
@@ -67,6 +70,7 @@ void BannerView::LoadAd(const AdRequest& request) {
         state.response = response;
         state.impressionDone = false;
       }
+      core.ShownChanged();
     }
     std::shared_ptr<BannerView> view = weak.lock();
     if (!view) return;
@@ -86,6 +90,7 @@ void BannerView::Show() {
   Core& core = Core::Get();
   std::lock_guard lock(core.mutex);
   if (auto it = core.banners.find(id_); it != core.banners.end()) it->second.visible = true;
+  core.ShownChanged();
 }
 
 void BannerView::Hide() {
@@ -93,6 +98,7 @@ void BannerView::Hide() {
   Core& core = Core::Get();
   std::lock_guard lock(core.mutex);
   if (auto it = core.banners.find(id_); it != core.banners.end()) it->second.visible = false;
+  core.ShownChanged();
 }
 
 void BannerView::Destroy() {
@@ -100,6 +106,7 @@ void BannerView::Destroy() {
   Core& core = Core::Get();
   std::lock_guard lock(core.mutex);
   core.banners.erase(id_);
+  core.ShownChanged();
   // Its advertiser page goes with it.
   std::erase_if(core.modals, [this](const detail::Modal& m) {
     return m.kind == detail::Modal::Kind::AdvertiserPage && m.id == id_;

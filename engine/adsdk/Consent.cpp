@@ -86,6 +86,7 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(ConsentHandler done) {
       m.kind = detail::Modal::Kind::Consent;
       m.consentDone = std::move(done);
       core.modals.push_back(std::move(m));
+      core.ShownChanged();
       return;
     }
   }

@@ -98,6 +98,7 @@ FullScreenAd::~FullScreenAd() {
   std::erase_if(core.modals, [this](const detail::Modal& m) {
     return m.kind == detail::Modal::Kind::Ad && m.id == id_;
   });
+  core.ShownChanged();
 }
 
 bool FullScreenAd::CanShowAd() const {
@@ -114,6 +115,7 @@ void FullScreenAd::Destroy() {
   std::erase_if(core.modals, [this](const detail::Modal& m) {
     return m.kind == detail::Modal::Kind::Ad && m.id == id_;
   });
+  core.ShownChanged();
 }
 
 std::optional<ResponseInfo> FullScreenAd::GetResponseInfo() const {
@@ -150,6 +152,7 @@ void FullScreenAd::ShowWithReward(std::function<void(Reward)> reward) {
       m.rewarded = format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial;
       m.countdown = m.rewarded ? config.countdownSeconds : 0;
       core.modals.push_back(std::move(m));
+      core.ShownChanged();
       paid = config.paid;
     }
   }

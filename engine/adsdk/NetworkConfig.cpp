@@ -101,8 +101,8 @@ LoadOutcome ReadOutcome(const nlohmann::json& j, const std::string& path, const 
   } else if (word == "silent") {
     o.kind = LoadOutcome::Kind::Silent;
   } else {
-    Fail(path, "must be \"fill\", \"noFill\", \"error\", \"nothing\" or \"silent\", not \"" +
-                   word + "\"");
+    Fail(path, "must be \"fill\", \"noFill\", \"error\", \"nothing\" or \"silent\", not \"" + word +
+                   "\"");
   }
   return o;
 }

@@ -11,8 +11,8 @@
 //                 "updateError": {"code": 2, "message": "..."},   // or null
 //                 "formError": {"code": 5, "message": "..."}},    // or null
 //     "banner" | "interstitial" | "rewarded" | "rewardedInterstitial" | "appOpen": {
-//       "result": "fill" | "noFill" | "error" | "nothing" | "silent" | [one per load, the last repeating],
-//       "error": {"code": 2, "message": "Network error."},   // what "error" answers
+//       "result": "fill" | "noFill" | "error" | "nothing" | "silent" | [one per load, the last
+//       repeating], "error": {"code": 2, "message": "Network error."},   // what "error" answers
 //       "latencyMs": 500,
 //       "failToOpen": {"code": 1, "message": "..."},         // or null: shows open
 //       "paid": {"valueMicros": 1500, "currency": "USD"},    // or null: nothing paid

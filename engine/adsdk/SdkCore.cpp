@@ -127,6 +127,8 @@ void Core::ResetLocked() {
   pending_.clear();
   readyOnMain_.clear();
   queue_.clear();
+  workFrom_ = UINT64_MAX;
+  ShownChanged();
   outcomeIndex_.clear();
   nextSeq_ = 0;
   frame_ = 0;
@@ -150,7 +152,9 @@ uint64_t Core::FramesFor(int latencyMs) const {
 void Core::Schedule(int latencyMs, std::function<void()> callback) {
   std::lock_guard lock(mutex);
   if (setup.delivery == Delivery::Frames) {
-    pending_.push_back({frame_ + FramesFor(latencyMs), nextSeq_++, false, std::move(callback)});
+    const uint64_t due = frame_ + FramesFor(latencyMs);
+    pending_.push_back({due, nextSeq_++, false, std::move(callback)});
+    WorkFrom(due);
     return;
   }
   worker_->Post(Clock::now() + std::chrono::milliseconds(std::max(0, latencyMs)),
@@ -158,6 +162,7 @@ void Core::Schedule(int latencyMs, std::function<void()> callback) {
                   if (eventsOnMain) {
                     std::lock_guard relock(mutex);
                     readyOnMain_.push_back(callback);
+                    WorkFrom(0);
                     return;
                   }
                   callback();
@@ -166,15 +171,32 @@ void Core::Schedule(int latencyMs, std::function<void()> callback) {
 
 void Core::ScheduleOnMain(std::function<void()> work) {
   std::lock_guard lock(mutex);
-  if (setup.delivery == Delivery::Frames)
+  if (setup.delivery == Delivery::Frames) {
     pending_.push_back({frame_, nextSeq_++, true, std::move(work)});
-  else
+    WorkFrom(frame_);
+  } else {
     readyOnMain_.push_back(std::move(work));
+    WorkFrom(0);
+  }
+}
+
+void Core::WorkFrom(uint64_t frame) {
+  if (frame < workFrom_.load(std::memory_order_relaxed))
+    workFrom_.store(frame, std::memory_order_release);
+}
+
+void Core::RecountWorkLocked() {
+  uint64_t from = UINT64_MAX;
+  if (!queue_.empty()) from = queue_.front().frame + 1;  // an action waits for the next frame
+  for (const Pending& p : pending_) from = std::min(from, p.dueFrame);
+  if (!readyOnMain_.empty()) from = 0;
+  workFrom_.store(from, std::memory_order_release);
 }
 
 void Core::Enqueue(std::function<void()> action) {
   std::lock_guard lock(mutex);
   queue_.push_back({frame_, std::move(action)});
+  WorkFrom(frame_ + 1);
 }
 
 void Core::BeginFrame(World* w, uint64_t frame, int width, int height) {
@@ -200,6 +222,7 @@ void Core::Deliver(std::function<void()> call) {
 
 void Core::RunFramePoint() {
   const uint64_t now = frame_;
+  if (workFrom_.load(std::memory_order_acquire) > now) return;
   // 1. The actions enqueued before this frame, taken in one go (an ad event often brings
   // several); those they enqueue carry this frame's number and wait for the next one.
   {
@@ -208,10 +231,19 @@ void Core::RunFramePoint() {
       running_.push_back(std::move(queue_.front().run));
       queue_.pop_front();
     }
+    // With no answer due either, the count is brought up to date here; whatever the actions
+    // ask for lowers it again.
+    const bool answersDue =
+        setup.delivery == Delivery::Worker
+            ? !readyOnMain_.empty()
+            : std::any_of(pending_.begin(), pending_.end(),
+                          [now](const Pending& p) { return p.dueFrame <= now; });
+    if (!answersDue) RecountWorkLocked();
   }
   for (size_t i = 0; i < running_.size(); ++i)
     if (running_[i]) running_[i]();
   running_.clear();
+  if (workFrom_.load(std::memory_order_acquire) > now) return;
   // 2. The network's answers due by now, oldest first; an answer due at once that a handler asks
   // for comes in this same pass.
   for (;;) {
@@ -219,7 +251,10 @@ void Core::RunFramePoint() {
     {
       std::lock_guard lock(mutex);
       if (setup.delivery == Delivery::Worker) {
-        if (readyOnMain_.empty()) break;
+        if (readyOnMain_.empty()) {
+          RecountWorkLocked();
+          break;
+        }
         next.call = std::move(readyOnMain_.front());
         next.mainOnly = true;
         readyOnMain_.pop_front();
@@ -228,7 +263,10 @@ void Core::RunFramePoint() {
             pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
               return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
             });
-        if (due == pending_.end() || due->dueFrame > now) break;
+        if (due == pending_.end() || due->dueFrame > now) {
+          RecountWorkLocked();
+          break;
+        }
         next = std::move(*due);
         pending_.erase(due);
       }

@@ -122,6 +122,10 @@ class Core {
   static double DpScale(int width, int height);
   // The screen size in pixels the SDK last saw (1280 x 800 before a frame).
   int screenWidth = 1280, screenHeight = 800;
+  // What the screen shows (banners shown and loaded, whatever covers the game) has changed:
+  // called, state locked, by everything that changes it, so the screen can skip unchanged frames.
+  void ShownChanged() { shown_.fetch_add(1, std::memory_order_release); }
+  uint64_t shown() const { return shown_.load(std::memory_order_acquire); }
 
   std::mutex mutex;
   NetworkConfig config;
@@ -160,6 +164,10 @@ class Core {
     std::function<void()> run;
   };
   void ResetLocked();
+  // Lowers the frame from which the frame point has work (state locked).
+  void WorkFrom(uint64_t frame);
+  // The frame point's work left after it ran (state locked).
+  void RecountWorkLocked();
   void Deliver(std::function<void()> call);
   uint64_t FramesFor(int latencyMs) const;
 
@@ -170,6 +178,10 @@ class Core {
   std::deque<std::function<void()>> readyOnMain_;  // Worker delivery, handed to the main thread
   std::deque<Action> queue_;
   std::vector<std::function<void()>> running_;  // this frame's due actions, main thread only
+  // The first frame at which the frame point has anything to run: most frames it has nothing,
+  // and it then costs one atomic read instead of its locks.
+  std::atomic<uint64_t> workFrom_{UINT64_MAX};
+  std::atomic<uint64_t> shown_{0};
   std::map<int, size_t> outcomeIndex_;
   std::unique_ptr<Worker> worker_;
 };
