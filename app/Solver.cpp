@@ -887,6 +887,8 @@ class LevelView {
     if (!path_.moves.empty()) path_.moves.pop_back();
   }
 
+  void SetPath(const std::vector<SolverMove>& moves) { path_.moves = moves; }
+
   bool SomethingMoves() {
     Job j;
     j.kind = JobKind::Motion;
@@ -1018,7 +1020,7 @@ class Search {
       for (const ThrowOutcome& o : out)
         if (o.result == ThrowResult::Won) s_.bestScore = std::max(s_.bestScore, o.score);
       Refine(t.move, step, facesRight);
-      if (Offer(t)) return true;
+      if (Offer(t, tickets_++)) return true;
     }
     std::vector<size_t> order(out.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -1031,10 +1033,24 @@ class Search {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return rank(a) < rank(b); });
-    // Nothing won on the grid: a win closer around the nearest misses is a narrow one.
-    if (!grid.won)
-      if (std::optional<SolvedThrow> close = NearMisses(grid, out, order, step, facesRight))
-        if (Offer(*close)) return true;
+    // Nothing won on the grid: a win closer around the nearest misses is a narrow one. When it
+    // is bound to be too narrow to end the search, it is only looked for if nothing forgiving
+    // turns up later (RunDeferred), and counts as found here.
+    if (!grid.won) {
+      std::vector<Grid> fine = NearMissGrids(grid, out, order, step, facesRight);
+      if (!fine.empty()) {
+        const uint64_t ticket = tickets_++;
+        float widest = 0;
+        for (const Grid& g : fine)
+          widest = std::max(widest, static_cast<float>(std::min(g.columns, g.rows)) * step / 4);
+        if (std::min(PrefixWindow(), widest) >= o_.minWindow) {
+          if (std::optional<SolvedThrow> close = FirstNearWin(fine, step))
+            if (Offer(*close, ticket)) return true;
+        } else {
+          deferred_.push_back({s_.sequence, std::move(fine), step, ticket});
+        }
+      }
+    }
     if (depth + 1 >= maxThrows_) return false;
     // Carry on from the best throws that leave the level playable, one of each kind of result
     // so that a pass region is not tried three times over.
@@ -1090,15 +1106,27 @@ class Search {
   }
 
  private:
-  // Keeps the throws so far ending in this win when it is the most forgiving yet (the earlier,
-  // shorter one on a tie); true when it is wide enough to commit without looking further.
-  bool Offer(const SolvedThrow& win) {
+  // Keeps the throws so far ending in this win when it is the most forgiving yet (the one found
+  // first in the search's order on a tie: `ticket`); true when it is wide enough to commit
+  // without looking further.
+  bool Offer(const SolvedThrow& win, uint64_t ticket) {
     std::vector<SolvedThrow> sequence = s_.sequence;
     sequence.push_back(win);
     const float window = SequenceWindow(sequence);
-    if (best_.empty() || window > SequenceWindow(best_)) best_ = std::move(sequence);
+    const float bestWindow = best_.empty() ? 0 : SequenceWindow(best_);
+    if (best_.empty() || window > bestWindow || (window == bestWindow && ticket < bestTicket_)) {
+      best_ = std::move(sequence);
+      bestTicket_ = ticket;
+    }
     return window >= o_.minWindow;
   }
+
+  struct Deferred {
+    std::vector<SolvedThrow> before;  // the throws the near misses follow
+    std::vector<Grid> fine;
+    float step = 0;
+    uint64_t ticket = 0;
+  };
 
   static int CellWindowAt(const Grid& g, const std::vector<ThrowOutcome>& out, size_t i,
                           ThrowResult kind) {
@@ -1199,34 +1227,61 @@ class Search {
   }
 
   // Finer grids around the two closest misses; a win there is a narrow one.
-  std::optional<SolvedThrow> NearMisses(const Grid& grid, const std::vector<ThrowOutcome>& out,
-                                        const std::vector<size_t>& order, float step,
-                                        bool facesRight) {
-    int looked = 0;
+  std::vector<Grid> NearMissGrids(const Grid& grid, const std::vector<ThrowOutcome>& out,
+                                  const std::vector<size_t>& order, float step, bool facesRight) {
+    std::vector<Grid> fine;
     for (size_t i : order) {
-      if (looked >= 2) break;
+      if (fine.size() >= 2) break;
       if (out[i].result != ThrowResult::Missed) continue;
-      ++looked;
-      Grid fine = MakeGrid(o_, step / 4, grid.moves[i].drag, step, step, 1, facesRight);
-      for (SolverMove& m : fine.moves)
+      Grid g = MakeGrid(o_, step / 4, grid.moves[i].drag, step, step, 1, facesRight);
+      for (SolverMove& m : g.moves)
         m.release = std::max(grid.moves[i].release, EarliestRelease(m.turn));
-      const std::vector<ThrowOutcome> fineOut = pool_.TryAll(fine.moves);
-      if (std::optional<Pick> win = MostForgiving(fine, fineOut, ThrowResult::Won)) {
+      fine.push_back(std::move(g));
+    }
+    return fine;
+  }
+
+  // The most forgiving win of the first fine grid that has one.
+  std::optional<SolvedThrow> FirstNearWin(const std::vector<Grid>& fine, float step) {
+    for (const Grid& g : fine) {
+      const std::vector<ThrowOutcome> fineOut = pool_.TryAll(g.moves);
+      if (std::optional<Pick> win = MostForgiving(g, fineOut, ThrowResult::Won)) {
         for (const ThrowOutcome& o : fineOut)
           if (o.result == ThrowResult::Won) s_.bestScore = std::max(s_.bestScore, o.score);
         // Narrower than a coarse cell: the window is what the fine grid shows.
-        return SolvedThrow{fine.moves[win->index], fineOut[win->index],
+        return SolvedThrow{g.moves[win->index], fineOut[win->index],
                            static_cast<float>(win->window) * step / 4};
       }
     }
     return std::nullopt;
   }
 
+ public:
+  /// The near misses put off while a forgiving sequence could still turn up: looked at now,
+  /// after the search found none, each from the throws it followed.
+  void RunDeferred() {
+    std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    const std::vector<SolvedThrow> kept = s_.sequence;
+    for (const Deferred& d : deferred) {
+      std::vector<SolverMove> moves;
+      for (const SolvedThrow& t : d.before) moves.push_back(t.move);
+      pool_.SetPath(moves);
+      s_.sequence = d.before;
+      if (std::optional<SolvedThrow> close = FirstNearWin(d.fine, d.step)) Offer(*close, d.ticket);
+    }
+    s_.sequence = kept;
+    pool_.SetPath({});
+  }
+
+ private:
   LevelView& pool_;
   const SolverOptions& o_;
   LevelSolution& s_;
   int maxThrows_ = 1;
   std::vector<SolvedThrow> best_;
+  uint64_t bestTicket_ = 0, tickets_ = 0;
+  std::vector<Deferred> deferred_;
 };
 
 int WorkerCount(const SolverOptions& o) {
@@ -1278,7 +1333,7 @@ LevelSolution SolveOn(Pool& pool, int index, const std::string& level,
     s.timed = view.SomethingMoves();
     Search search(view, options, s);
     search.SetMaxThrows(std::max(1, s.throws) + options.extraThrows);
-    search.From(0, view.start().facesRight);
+    if (!search.From(0, view.start().facesRight)) search.RunDeferred();
     s.sequence = search.best();
     s.won = !s.sequence.empty();
   }
