@@ -32,6 +32,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -41,6 +42,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -139,7 +141,56 @@ class LevelSim {
       return false;
     }
     hooks_.launcherReady = LauncherAcceptsInput;
+    WarmTemplates(options);
     return true;
+  }
+
+  // Reads every template, and decodes the small pictures they show, here in the process the
+  // candidates are copied from. A throw spawns score pop-ups, stars and dots again and again,
+  // and each copy would otherwise read their files and decode their pictures afresh, which costs
+  // more than its frames. Big pictures (other worlds' backdrops, pages) stay undecoded: each
+  // would make every copy dearer to make.
+  void WarmTemplates(const SolverOptions& options) {
+    std::vector<std::filesystem::path> roots = {options.contentDir};
+    roots.insert(roots.end(), options.extraContentRoots.begin(), options.extraContentRoots.end());
+    std::set<std::string> sprites;
+    std::error_code ec;
+    for (const std::filesystem::path& root : roots)
+      for (const auto& entry : std::filesystem::directory_iterator(root / "templates", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        if (const nlohmann::json* t = world_->templates().Get(entry.path().stem().string(), error))
+          SpritesIn(*t, sprites);
+      }
+    for (const std::string& name : sprites)
+      if (std::optional<std::filesystem::path> png =
+              world_->content().Find("sprites", name, {".png"}))
+        if (SmallPicture(*png)) engine::Sprite::Load(world_->content(), name);
+  }
+
+  static void SpritesIn(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+      for (const auto& [key, value] : j.items()) {
+        if (key == "sprite" && value.is_string())
+          out.insert(value.get<std::string>());
+        else
+          SpritesIn(value, out);
+      }
+    } else if (j.is_array()) {
+      for (const auto& value : j) SpritesIn(value, out);
+    }
+  }
+
+  // A PNG of at most 256 KB of pixels, read from its header.
+  static bool SmallPicture(const std::filesystem::path& png) {
+    unsigned char header[24] = {};
+    std::ifstream in(png, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const auto be = [&](int at) {
+      return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+             (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
+    };
+    return uint64_t{be(16)} * uint64_t{be(20)} * 4 <= (256u << 10);
   }
 
   engine::World& world() { return *world_; }
