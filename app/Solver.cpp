@@ -1,7 +1,9 @@
 #include "app/Solver.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -142,7 +145,31 @@ class LevelSim {
     }
     hooks_.launcherReady = LauncherAcceptsInput;
     WarmTemplates(options);
+    LeaveBigPicturesOut();
     return true;
+  }
+
+  // Nothing is drawn while solving, yet the level's pictures are decoded with it, and the big
+  // ones (backdrops, four megabytes each) would be copied into the page tables of every
+  // candidate's process. Their pixels are left out of the copies: a copy that ever read one
+  // would find it blank, and none does, as none draws.
+  void LeaveBigPicturesOut() {
+    constexpr size_t kBig = 256 << 10;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::set<const void*> done;
+    for (const auto& o : world_->objects()) {
+      const auto* renderer = o->GetComponent<engine::SpriteRenderer>();
+      if (!renderer || !renderer->sprite || !renderer->sprite->image) continue;
+      const SDL_Surface* surface = renderer->sprite->image->surface();
+      if (!surface || !surface->pixels || !done.insert(surface->pixels).second) continue;
+      const size_t size = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+      if (size < kBig) continue;
+      // Whole pages inside the pixels only: the allocator's own words around them stay.
+      const uintptr_t from =
+          (reinterpret_cast<uintptr_t>(surface->pixels) + page - 1) & ~(page - 1);
+      const uintptr_t to = (reinterpret_cast<uintptr_t>(surface->pixels) + size) & ~(page - 1);
+      if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_WIPEONFORK);
+    }
   }
 
   // Reads every template, and decodes the small pictures they show, here in the process the
@@ -500,7 +527,8 @@ struct LevelCost {
   int64_t frames = 0, candidates = 0;
   double cpu = 0;
   bool opened = false, failed = false;
-  Message ready;  // what its first open found
+  bool closed = false;  // its search has ended
+  Message ready;        // what its first open found
 };
 
 // The workers, and the jobs of every level being searched. Searches run on their own threads and
@@ -588,8 +616,11 @@ class Pool {
     return std::move(batch.out);
   }
 
-  LevelCost Cost(int level) {
+  /// What the level has cost so far; with `close`, its search has ended and its workers are
+  /// free for other levels.
+  LevelCost Cost(int level, bool close = false) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (close) costs_[static_cast<size_t>(level)].closed = true;
     return costs_[static_cast<size_t>(level)];
   }
 
@@ -607,6 +638,11 @@ class Pool {
         done_.notify_all();  // a job may have been answered without a worker (a level's start)
         if (finished()) return;
       }
+      int timeout = -1;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        timeout = PollTimeout(Now());
+      }
       std::vector<pollfd> fds;
       if (wake_[0] >= 0) fds.push_back({wake_[0], POLLIN, 0});
       std::vector<size_t> who;
@@ -615,7 +651,7 @@ class Pool {
           fds.push_back({workers_[w].replies, POLLIN, 0});
           who.push_back(w);
         }
-      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+      if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
       std::lock_guard<std::mutex> lock(mutex_);
       size_t first = 0;
       if (wake_[0] >= 0) {
@@ -652,6 +688,7 @@ class Pool {
     Message result;
     bool answered = false;
     bool dead = false;
+    double idleSince = -1;  // when it last ran out of work
   };
 
   // What reaching `to` from `from` costs, in rough units of one played throw.
@@ -690,28 +727,93 @@ class Pool {
       pending_.clear();
       return;
     }
-    for (size_t w = 0; w < workers_.size(); ++w) {
-      Worker& worker = workers_[w];
+    if (pending_.empty()) return;
+    // Jobs waiting and workers at or bound for each level.
+    std::vector<int> waiting(costs_.size(), 0), staff(costs_.size(), 0);
+    for (const Job& job : pending_) ++waiting[static_cast<size_t>(job.level)];
+    for (const Worker& w : workers_) {
+      const int level = w.job ? w.job->level : w.at.level;
+      if (!w.dead && level >= 0) ++staff[static_cast<size_t>(level)];
+    }
+    const double now = Now();
+    for (Worker& worker : workers_) {
       if (worker.dead || worker.doing != Doing::Idle) continue;
       if (!worker.job) {
-        if (pending_.empty()) continue;
-        // The nearest job; the earliest handed in among equals.
-        size_t best = 0;
-        double bestCost = 0;
-        for (size_t j = 0; j < pending_.size(); ++j) {
-          const double cost = Reach(worker.at, pending_[j].path);
-          if (j == 0 || cost < bestCost ||
-              (cost == bestCost && pending_[j].order < pending_[best].order)) {
-            best = j;
-            bestCost = cost;
-          }
-          if (bestCost == 0 && pending_[best].order <= pending_[j].order) break;
+        if (pending_.empty()) return;
+        if (worker.idleSince < 0) worker.idleSince = now;
+        const std::optional<size_t> pick = Pick(worker, waiting, staff, now);
+        if (!pick) continue;
+        worker.idleSince = -1;
+        worker.job = std::move(pending_[*pick]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(*pick));
+        --waiting[static_cast<size_t>(worker.job->level)];
+        if (worker.at.level != worker.job->level) {
+          if (worker.at.level >= 0) --staff[static_cast<size_t>(worker.at.level)];
+          ++staff[static_cast<size_t>(worker.job->level)];
         }
-        worker.job = std::move(pending_[best]);
-        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(best));
       }
       Step(worker);
     }
+  }
+
+  // The job an idle worker takes, if any. Opening a level costs a worker about as much as a
+  // hundred candidates, so a worker stays with its level: the nearest job of it, the earliest
+  // handed in among equals. A level with nothing waiting is mostly only between two batches (its
+  // search hands in the next in a moment), so its workers wait for it a while (kPatience) before
+  // they help another; a worker whose level is done, or that has none, goes at once. Either goes
+  // where the most jobs wait for each worker.
+  static constexpr double kPatience = 0.1;
+  std::optional<size_t> Pick(const Worker& worker, const std::vector<int>& waiting,
+                             const std::vector<int>& staff, double now) const {
+    const int home = worker.at.level;
+    if (home >= 0 && waiting[static_cast<size_t>(home)] > 0) return Nearest(worker, home);
+    const bool homeGoesOn = home >= 0 && !costs_[static_cast<size_t>(home)].closed;
+    if (homeGoesOn && now - worker.idleSince < kPatience) return std::nullopt;
+    int best = -1;
+    double bestShare = 0;
+    for (size_t level = 0; level < costs_.size(); ++level) {
+      if (waiting[level] == 0 || static_cast<int>(level) == home) continue;
+      const double share = static_cast<double>(waiting[level]) / (1.0 + staff[level]);
+      if (best < 0 || share > bestShare) {
+        best = static_cast<int>(level);
+        bestShare = share;
+      }
+    }
+    if (best < 0) return std::nullopt;
+    return Nearest(worker, best);
+  }
+
+  // How long Run may wait for an answer before a patient worker's wait is up; -1: for ever.
+  int PollTimeout(double now) const {
+    if (pending_.empty()) return -1;
+    double soonest = -1;
+    for (const Worker& w : workers_) {
+      if (w.dead || w.doing != Doing::Idle || w.job) continue;
+      const double left = std::max(0.0, w.idleSince + kPatience - now);
+      if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest < 0 ? -1 : static_cast<int>(std::ceil(soonest * 1000)) + 1;
+  }
+
+  static double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  // The job of the level nearest the worker's place, the earliest handed in among equals.
+  std::optional<size_t> Nearest(const Worker& worker, int level) const {
+    std::optional<size_t> best;
+    double bestCost = 0;
+    for (size_t j = 0; j < pending_.size(); ++j) {
+      if (pending_[j].level != level) continue;
+      const double cost = Reach(worker.at, pending_[j].path);
+      if (!best || cost < bestCost) {
+        best = j;
+        bestCost = cost;
+        if (cost == 0) break;  // jobs are in the order handed in
+      }
+    }
+    return best;
   }
 
   void Send(Worker& w, const Command& c, const std::string& script = {}) {
@@ -1393,7 +1495,7 @@ LevelSolution SolveOn(Pool& pool, int index, const std::string& level,
     s.bestScore = std::max(s.bestScore, s.sequence.back().outcome.score);
     s.verified = view.Verify(SolutionScript(s));
   }
-  const LevelCost cost = pool.Cost(index);
+  const LevelCost cost = pool.Cost(index, true);
   s.frames = cost.frames;
   s.candidates = cost.candidates;
   s.cpuSeconds = cost.cpu;
