@@ -7,7 +7,7 @@
 //  - the wall time of solving every level of the build list in one pool of all cores but one,
 //    which is what `kickshot solve --all` prints. With the 60 levels of the build list (Level21
 //    to 60 still stand-ins, copies of Level1) on the same machine, load average 35 to 50: 112 s,
-//    516 s of processor time (of which the 18 real levels about 300 s).
+//    516 s of processor time (the 18 real levels about 205 s of it in a run like it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
