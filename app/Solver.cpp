@@ -1,18 +1,25 @@
 #include "app/Solver.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -27,6 +34,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -36,6 +44,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -134,7 +144,80 @@ class LevelSim {
       return false;
     }
     hooks_.launcherReady = LauncherAcceptsInput;
+    WarmTemplates(options);
+    LeaveBigPicturesOut();
     return true;
+  }
+
+  // Nothing is drawn while solving, yet the level's pictures are decoded with it, and the big
+  // ones (backdrops, four megabytes each) would be copied into the page tables of every
+  // candidate's process. Their pixels are left out of the copies: a copy that ever read one
+  // would find it blank, and none does, as none draws.
+  void LeaveBigPicturesOut() {
+    constexpr size_t kBig = 256 << 10;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::set<const void*> done;
+    for (const auto& o : world_->objects()) {
+      const auto* renderer = o->GetComponent<engine::SpriteRenderer>();
+      if (!renderer || !renderer->sprite || !renderer->sprite->image) continue;
+      const SDL_Surface* surface = renderer->sprite->image->surface();
+      if (!surface || !surface->pixels || !done.insert(surface->pixels).second) continue;
+      const size_t size = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+      if (size < kBig) continue;
+      // Whole pages inside the pixels only: the allocator's own words around them stay.
+      const uintptr_t from =
+          (reinterpret_cast<uintptr_t>(surface->pixels) + page - 1) & ~(page - 1);
+      const uintptr_t to = (reinterpret_cast<uintptr_t>(surface->pixels) + size) & ~(page - 1);
+      if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_WIPEONFORK);
+    }
+  }
+
+  // Reads every template, and decodes the small pictures they show, here in the process the
+  // candidates are copied from. A throw spawns score pop-ups, stars and dots again and again,
+  // and each copy would otherwise read their files and decode their pictures afresh, which costs
+  // more than its frames. Big pictures (other worlds' backdrops, pages) stay undecoded: each
+  // would make every copy dearer to make.
+  void WarmTemplates(const SolverOptions& options) {
+    std::vector<std::filesystem::path> roots = {options.contentDir};
+    roots.insert(roots.end(), options.extraContentRoots.begin(), options.extraContentRoots.end());
+    std::set<std::string> sprites;
+    std::error_code ec;
+    for (const std::filesystem::path& root : roots)
+      for (const auto& entry : std::filesystem::directory_iterator(root / "templates", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string error;
+        if (const nlohmann::json* t = world_->templates().Get(entry.path().stem().string(), error))
+          SpritesIn(*t, sprites);
+      }
+    for (const std::string& name : sprites)
+      if (std::optional<std::filesystem::path> png =
+              world_->content().Find("sprites", name, {".png"}))
+        if (SmallPicture(*png)) engine::Sprite::Load(world_->content(), name);
+  }
+
+  static void SpritesIn(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+      for (const auto& [key, value] : j.items()) {
+        if (key == "sprite" && value.is_string())
+          out.insert(value.get<std::string>());
+        else
+          SpritesIn(value, out);
+      }
+    } else if (j.is_array()) {
+      for (const auto& value : j) SpritesIn(value, out);
+    }
+  }
+
+  // A PNG of at most 256 KB of pixels, read from its header.
+  static bool SmallPicture(const std::filesystem::path& png) {
+    unsigned char header[24] = {};
+    std::ifstream in(png, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const auto be = [&](int at) {
+      return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+             (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
+    };
+    return uint64_t{be(16)} * uint64_t{be(20)} * 4 <= (256u << 10);
   }
 
   engine::World& world() { return *world_; }
@@ -152,6 +235,21 @@ class LevelSim {
       world_->Frame(kDt);
       ++frame_;
     }
+  }
+
+  // Plays a whole script from the level's first frame, as `kickshot --input` plays it; whether
+  // the level was won on the way.
+  bool PlaysToAWin(const std::string& level, const SolverOptions& options,
+                   const std::string& script) {
+    InputScript parsed = ParseInputScript(script, level);
+    std::string error;
+    if (!parsed.ok() || !Open(level, options, error)) return false;
+    bool won = false;
+    Play(parsed.events, static_cast<int64_t>(600 / kDt), [&](const ScriptPlayer&) {
+      won = LevelWon(*world_);
+      return won;
+    });
+    return won;
   }
 
   bool RunUntilReady() {
@@ -254,64 +352,203 @@ class LevelSim {
 };
 
 // --- worker processes -------------------------------------------------------------------------
+//
+// The pool lives for the whole run, whatever the number of levels. Each worker is a stack of
+// processes: at its bottom a process with no level loaded; above it, one that loaded a level and
+// played it to its first throw; above that, one per throw played on from there. Only the top one
+// takes orders. Opening a level or playing a throw on is done in a copy that then takes over the
+// orders; going back ends the top one, and the one under it, still where it was, answers again.
+// Trying a move, looking for motion or playing a script to the end is done in a copy that ends
+// once it has answered, so the state to try from stays as it is.
 
-enum class Order : int { Try, Advance, Back, Motion };
+enum class Order : int { Open, Advance, Back, Try, Motion, Verify };
 
 struct Command {
   Order order = Order::Try;
+  int level = 0;  // Open, Verify: the level's place in the pool's list
   SolverMove move;
+  uint32_t scriptSize = 0;  // Verify: the script's bytes follow the command
 };
 
-struct Reply {
+enum class Said : int { Result, Cost, Popped };
+
+struct Message {
+  Said said = Said::Result;
   bool ok = true;
   ThrowOutcome outcome;
-  bool moves = false;  // Motion
+  bool flag = false;  // Motion: something moves; Verify: the script won
+  double cpu = 0;     // Cost: processor seconds since the process last told
 };
 
-static_assert(std::is_trivially_copyable_v<Command> && std::is_trivially_copyable_v<Reply>);
+static_assert(std::is_trivially_copyable_v<Command> && std::is_trivially_copyable_v<Message>);
 
-// A worker's life: load the level, play it to the first throw, then answer orders. Trying a
-// move is done in a copy of the process, so the state to try from stays as it is. Advancing
-// plays a move in a copy that then takes over the orders; going back ends that copy, and its
-// parent, still at the state before the move, answers again.
-[[noreturn]] void WorkerMain(int orders, int replies, const std::string& level,
-                             const SolverOptions& options) {
-  LevelSim sim;
-  std::string error;
-  Reply ready;
-  ready.ok = sim.Open(level, options, error) && sim.RunUntilReady();
-  ready.outcome.throwsLeft = ready.ok ? ThrowsLeft(sim.world()).value_or(0) : 0;
-  ready.outcome.facesRight = ready.ok && LauncherFacesRight(sim.world());
-  ready.outcome.frames = sim.frames();
-  WriteAll(replies, &ready, sizeof ready);
+// Processor seconds of this process and of the copies it has waited for.
+struct Usage {
+  double self = 0, children = 0;
+  static Usage Now() {
+    const auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    rusage me{}, them{};
+    getrusage(RUSAGE_SELF, &me);
+    getrusage(RUSAGE_CHILDREN, &them);
+    return {seconds(me.ru_utime) + seconds(me.ru_stime),
+            seconds(them.ru_utime) + seconds(them.ru_stime)};
+  }
+};
+
+void Tell(int fd, const Message& m) { WriteAll(fd, &m, sizeof m); }
+
+// One process of a worker's stack: answers orders until told to go back (or the orders end).
+// Every copy it waits for tells its processor time, so each level's share can be added up; a
+// process that took over the orders tells its own when it goes.
+[[noreturn]] void Serve(int orders, int replies, const std::vector<std::string>& levels,
+                        const SolverOptions& options, std::unique_ptr<LevelSim> sim) {
+  Usage told{};  // what this process has told of so far
   for (Command c; ReadAll(orders, &c, sizeof c);) {
-    if (c.order == Order::Back) _exit(0);
+    std::string script(c.scriptSize, '\0');
+    if (c.scriptSize > 0 && !ReadAll(orders, script.data(), script.size())) break;
+    if (c.order == Order::Back) {
+      if (!sim) continue;  // the bottom of the stack has nowhere to go back to
+      const Usage now = Usage::Now();
+      Message m{Said::Cost};
+      m.cpu = now.self + now.children - told.self - told.children;
+      Tell(replies, m);
+      _exit(0);
+    }
+    const bool takesOver = c.order == Order::Open || c.order == Order::Advance;
+    const Usage before = Usage::Now();
     const pid_t copy = fork();
     if (copy < 0) _exit(1);
     if (copy > 0) {
       waitpid(copy, nullptr, 0);
+      const Usage after = Usage::Now();
+      if (takesOver) {
+        // The copy told of its own time before it went; leave its share out of ours.
+        told.children += after.children - before.children;
+        Tell(replies, Message{Said::Popped});
+      } else {
+        Message m{Said::Cost};
+        m.cpu = after.self + after.children - told.self - told.children;
+        told = after;
+        Tell(replies, m);
+      }
       continue;
     }
-    Reply r;
-    if (c.order == Order::Motion) {
-      r.moves = sim.SomethingMoves();
-      WriteAll(replies, &r, sizeof r);
-      _exit(0);
+    Message r;
+    const std::string& level =
+        c.level >= 0 && c.level < static_cast<int>(levels.size()) ? levels[c.level] : levels[0];
+    switch (c.order) {
+      case Order::Open: {
+        auto opened = std::make_unique<LevelSim>();
+        std::string error;
+        r.ok = opened->Open(level, options, error) && opened->RunUntilReady();
+        r.outcome.throwsLeft = r.ok ? ThrowsLeft(opened->world()).value_or(0) : 0;
+        r.outcome.facesRight = r.ok && LauncherFacesRight(opened->world());
+        r.outcome.frames = opened->frames();
+        Tell(replies, r);
+        if (!r.ok) _exit(0);
+        Serve(orders, replies, levels, options, std::move(opened));
+      }
+      case Order::Advance:
+        if (!sim) _exit(1);
+        r.outcome = sim->Throw(c.move, true);
+        Tell(replies, r);
+        Serve(orders, replies, levels, options, std::move(sim));
+      case Order::Try:
+        if (!sim) _exit(1);
+        r.outcome = sim->Throw(c.move, false);
+        break;
+      case Order::Motion:
+        if (!sim) _exit(1);
+        r.flag = sim->SomethingMoves();
+        r.outcome.frames = kMotionFrames;
+        break;
+      case Order::Verify: {
+        LevelSim fresh;
+        r.flag = fresh.PlaysToAWin(level, options, script);
+        break;
+      }
+      case Order::Back:
+        break;
     }
-    r.outcome = sim.Throw(c.move, c.order == Order::Advance);
-    WriteAll(replies, &r, sizeof r);
-    if (c.order == Order::Try) _exit(0);
-    // This copy now holds the state after the move and answers the orders.
+    Tell(replies, r);
+    _exit(0);
   }
   _exit(0);
 }
 
-class WorkerPool {
+// Where a worker stands, or where a job needs one: a level played through some throws, or no
+// level at all (level -1).
+struct Path {
+  int level = -1;
+  std::vector<SolverMove> moves;
+  bool operator==(const Path& o) const {
+    if (level != o.level || moves.size() != o.moves.size()) return false;
+    for (size_t i = 0; i < moves.size(); ++i)
+      if (!Same(moves[i], o.moves[i])) return false;
+    return true;
+  }
+  static bool Same(const SolverMove& a, const SolverMove& b) {
+    return a.press.x == b.press.x && a.press.y == b.press.y && a.drag.x == b.drag.x &&
+           a.drag.y == b.drag.y && a.release == b.release && a.turn == b.turn;
+  }
+  // This path leads on to `to`: the same level, and `to` plays these throws first.
+  bool LeadsTo(const Path& to) const {
+    if (level != to.level || moves.size() > to.moves.size()) return false;
+    for (size_t i = 0; i < moves.size(); ++i)
+      if (!Same(moves[i], to.moves[i])) return false;
+    return true;
+  }
+};
+
+enum class JobKind { Start, Try, Probe, Motion, Verify };
+
+struct Batch;
+
+struct Job {
+  JobKind kind = JobKind::Try;
+  Path path;  // where it runs (no level for Verify)
+  int level = 0;
+  SolverMove move;
+  std::string script;
+  Batch* batch = nullptr;
+  size_t index = 0;
+  uint64_t order = 0;  // first come, first served among equals
+};
+
+struct Batch {
+  std::vector<Message> out;
+  size_t remaining = 0;
+};
+
+// What the pool has spent on one level.
+struct LevelCost {
+  int64_t frames = 0, candidates = 0;
+  double cpu = 0;
+  bool opened = false, failed = false;
+  bool closed = false;  // its search has ended
+  Message ready;        // what its first open found
+};
+
+// The workers, and the jobs of every level being searched. Searches run on their own threads and
+// hand in batches of jobs; the thread that made the pool hands the jobs out and reads the
+// answers (Run). A worker takes the job it can reach for least, so it stays on one level while
+// that level has work and moves on to another when it has none: no worker waits at the end of a
+// level's grid while another level has candidates to try.
+class Pool {
  public:
-  WorkerPool(const std::string& level, const SolverOptions& options, int count) {
+  Pool(const std::vector<std::string>& levels, const SolverOptions& options, int count)
+      : costs_(levels.size()) {
+    if (pipe(wake_) != 0) wake_[0] = wake_[1] = -1;
     for (int i = 0; i < count; ++i) {
       int down[2], up[2];
-      if (pipe(down) != 0 || pipe(up) != 0) break;
+      if (pipe(down) != 0) break;
+      if (pipe(up) != 0) {
+        close(down[0]);
+        close(down[1]);
+        break;
+      }
       const pid_t pid = fork();
       if (pid == 0) {
         close(down[1]);
@@ -320,7 +557,11 @@ class WorkerPool {
           close(w.orders);
           close(w.replies);
         }
-        WorkerMain(down[0], up[1], level, options);
+        if (wake_[0] >= 0) {
+          close(wake_[0]);
+          close(wake_[1]);
+        }
+        Serve(down[0], up[1], levels, options, nullptr);
       }
       close(down[0]);
       close(up[1]);
@@ -329,115 +570,498 @@ class WorkerPool {
         close(up[0]);
         break;
       }
-      workers_.push_back({pid, down[1], up[0]});
+      Worker w;
+      w.pid = pid;
+      w.orders = down[1];
+      w.replies = up[0];
+      workers_.push_back(std::move(w));
     }
-    for (Worker& w : workers_) {
-      Reply r;
-      ok_ = ReadAll(w.replies, &r, sizeof r) && r.ok && ok_;
-      first_ = r.outcome;
-      frames_ += r.outcome.frames;
-    }
-    ok_ = ok_ && !workers_.empty();
   }
 
-  ~WorkerPool() {
+  ~Pool() {
     for (Worker& w : workers_) {
       close(w.orders);
       close(w.replies);
     }
-    // With its orders closed, each worker and the copies under it leave on their own.
+    // With its orders closed, each process of a stack leaves, the top first.
     for (Worker& w : workers_) waitpid(w.pid, nullptr, 0);
+    if (wake_[0] >= 0) {
+      close(wake_[0]);
+      close(wake_[1]);
+    }
   }
-  WorkerPool(const WorkerPool&) = delete;
-  WorkerPool& operator=(const WorkerPool&) = delete;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
 
-  bool ok() const { return ok_; }
-  const ThrowOutcome& start() const { return first_; }
-  int64_t frames() const { return frames_; }
-  int64_t tried() const { return tried_; }
+  size_t size() const { return workers_.size(); }
 
-  // Tries every move from the state the workers hold, spread over them.
-  std::vector<ThrowOutcome> TryAll(const std::vector<SolverMove>& moves) {
-    std::vector<ThrowOutcome> out(moves.size());
-    std::vector<int> busy(workers_.size(), -1);
-    size_t next = 0, done = 0;
-    const auto give = [&](size_t w) {
-      if (next >= moves.size()) return;
-      Command c{Order::Try, moves[next]};
-      if (WriteAll(workers_[w].orders, &c, sizeof c)) busy[w] = static_cast<int>(next);
-      ++next;
-    };
-    for (size_t w = 0; w < workers_.size(); ++w) give(w);
-    while (done < moves.size()) {
+  /// Runs the jobs (from a search's thread) and waits for all of their answers.
+  std::vector<Message> Submit(std::vector<Job> jobs) {
+    Batch batch;
+    batch.out.resize(jobs.size());
+    batch.remaining = jobs.size();
+    if (jobs.empty()) return {};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].batch = &batch;
+        jobs[i].index = i;
+        jobs[i].order = nextOrder_++;
+        pending_.push_back(std::move(jobs[i]));
+      }
+    }
+    Wake();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return batch.remaining == 0; });
+    return std::move(batch.out);
+  }
+
+  /// What the level has cost so far; with `close`, its search has ended and its workers are
+  /// free for other levels.
+  LevelCost Cost(int level, bool close = false) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (close) costs_[static_cast<size_t>(level)].closed = true;
+    return costs_[static_cast<size_t>(level)];
+  }
+
+  /// Hands out jobs and reads answers until `finished` says so. `more` is asked, with the lock
+  /// held, whenever some worker has nothing to do: it may start another level's search.
+  void Run(const std::function<bool()>& finished, const std::function<void()>& more) {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        HandOut();
+        if (IdleWorkers() > 0) {
+          more();
+          HandOut();
+        }
+        done_.notify_all();  // a job may have been answered without a worker (a level's start)
+        if (finished()) return;
+      }
+      int timeout = -1;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        timeout = PollTimeout(Now());
+      }
       std::vector<pollfd> fds;
+      if (wake_[0] >= 0) fds.push_back({wake_[0], POLLIN, 0});
       std::vector<size_t> who;
       for (size_t w = 0; w < workers_.size(); ++w)
-        if (busy[w] >= 0) {
+        if (workers_[w].doing != Doing::Idle) {
           fds.push_back({workers_[w].replies, POLLIN, 0});
           who.push_back(w);
         }
-      if (fds.empty()) break;
-      if (poll(fds.data(), fds.size(), -1) < 0) {
-        if (errno == EINTR) continue;
-        break;
+      if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      size_t first = 0;
+      if (wake_[0] >= 0) {
+        first = 1;
+        if (fds[0].revents & POLLIN) {
+          char bytes[64];
+          [[maybe_unused]] ssize_t n = read(wake_[0], bytes, sizeof bytes);
+        }
       }
-      for (size_t i = 0; i < fds.size(); ++i) {
-        if ((fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
-        const size_t w = who[i];
-        Reply r;
-        if (!ReadAll(workers_[w].replies, &r, sizeof r)) r.outcome.result = ThrowResult::Stuck;
-        out[static_cast<size_t>(busy[w])] = r.outcome;
-        frames_ += r.outcome.frames;
-        busy[w] = -1;
-        ++done;
-        ++tried_;
-        give(w);
+      for (size_t i = first; i < fds.size(); ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(who[i - first]);
+      done_.notify_all();
+    }
+  }
+
+  /// Wakes Run up: new jobs, or a search that ended.
+  void Wake() {
+    const char byte = 1;
+    if (wake_[1] >= 0) [[maybe_unused]]
+      ssize_t n = write(wake_[1], &byte, 1);
+  }
+
+  std::mutex& mutex() { return mutex_; }
+
+ private:
+  enum class Doing { Idle, Opening, Advancing, Backing, Running };
+
+  struct Worker {
+    pid_t pid = -1;
+    int orders = -1, replies = -1;
+    Path at;  // where the top of its stack stands
+    Doing doing = Doing::Idle;
+    std::optional<Job> job;  // the job it is heading for or running
+    Message result;
+    bool answered = false;
+    bool dead = false;
+    double idleSince = -1;  // when it last ran out of work
+  };
+
+  // What reaching `to` from `from` costs, in rough units of one played throw.
+  static double Reach(const Path& from, const Path& to) {
+    constexpr double kOpen = 4, kThrow = 1, kBack = 0.25;
+    if (from.LeadsTo(to)) return kThrow * static_cast<double>(to.moves.size() - from.moves.size());
+    if (from.level >= 0 && from.level == to.level) {
+      size_t common = 0;
+      while (common < from.moves.size() && common < to.moves.size() &&
+             Path::Same(from.moves[common], to.moves[common]))
+        ++common;
+      return kBack * static_cast<double>(from.moves.size() - common) +
+             kThrow * static_cast<double>(to.moves.size() - common);
+    }
+    const double back = from.level < 0 ? 0 : kBack * static_cast<double>(from.moves.size() + 1);
+    if (to.level < 0) return back;
+    return back + kOpen + kThrow * static_cast<double>(to.moves.size());
+  }
+
+  int IdleWorkers() const {
+    int n = 0;
+    for (const Worker& w : workers_) n += (w.doing == Doing::Idle && !w.dead) ? 1 : 0;
+    return n;
+  }
+
+  void HandOut() {
+    if (std::all_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.dead; })) {
+      // Nobody left to play them: every job gets a stuck throw rather than waiting for ever.
+      for (Job& job : pending_) {
+        Message failed;
+        failed.ok = false;
+        failed.outcome.result = ThrowResult::Stuck;
+        job.batch->out[job.index] = failed;
+        --job.batch->remaining;
+      }
+      pending_.clear();
+      return;
+    }
+    if (pending_.empty()) return;
+    // Jobs waiting and workers at or bound for each level.
+    std::vector<int> waiting(costs_.size(), 0), staff(costs_.size(), 0);
+    for (const Job& job : pending_) ++waiting[static_cast<size_t>(job.level)];
+    for (const Worker& w : workers_) {
+      const int level = w.job ? w.job->level : w.at.level;
+      if (!w.dead && level >= 0) ++staff[static_cast<size_t>(level)];
+    }
+    const double now = Now();
+    for (Worker& worker : workers_) {
+      if (worker.dead || worker.doing != Doing::Idle) continue;
+      if (!worker.job) {
+        if (pending_.empty()) return;
+        if (worker.idleSince < 0) worker.idleSince = now;
+        const std::optional<size_t> pick = Pick(worker, waiting, staff, now);
+        if (!pick) continue;
+        worker.idleSince = -1;
+        worker.job = std::move(pending_[*pick]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(*pick));
+        --waiting[static_cast<size_t>(worker.job->level)];
+        if (worker.at.level != worker.job->level) {
+          if (worker.at.level >= 0) --staff[static_cast<size_t>(worker.at.level)];
+          ++staff[static_cast<size_t>(worker.job->level)];
+        }
+      }
+      Step(worker);
+    }
+  }
+
+  // The job an idle worker takes, if any. Opening a level costs a worker about as much as a
+  // hundred candidates, so a worker stays with its level: the nearest job of it, the earliest
+  // handed in among equals. A level with nothing waiting is mostly only between two batches (its
+  // search hands in the next in a moment), so its workers wait for it a while (kPatience) before
+  // they help another; a worker whose level is done, or that has none, goes at once. Either goes
+  // where the most jobs wait for each worker.
+  static constexpr double kPatience = 0.1;
+  std::optional<size_t> Pick(const Worker& worker, const std::vector<int>& waiting,
+                             const std::vector<int>& staff, double now) const {
+    const int home = worker.at.level;
+    if (home >= 0 && waiting[static_cast<size_t>(home)] > 0) return Nearest(worker, home);
+    const bool homeGoesOn = home >= 0 && !costs_[static_cast<size_t>(home)].closed;
+    if (homeGoesOn && now - worker.idleSince < kPatience) return std::nullopt;
+    int best = -1;
+    double bestShare = 0;
+    for (size_t level = 0; level < costs_.size(); ++level) {
+      if (waiting[level] == 0 || static_cast<int>(level) == home) continue;
+      const double share = static_cast<double>(waiting[level]) / (1.0 + staff[level]);
+      if (best < 0 || share > bestShare) {
+        best = static_cast<int>(level);
+        bestShare = share;
       }
     }
+    if (best < 0) return std::nullopt;
+    return Nearest(worker, best);
+  }
+
+  // How long Run may wait for an answer before a patient worker's wait is up; -1: for ever.
+  int PollTimeout(double now) const {
+    if (pending_.empty()) return -1;
+    double soonest = -1;
+    for (const Worker& w : workers_) {
+      if (w.dead || w.doing != Doing::Idle || w.job) continue;
+      const double left = std::max(0.0, w.idleSince + kPatience - now);
+      if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest < 0 ? -1 : static_cast<int>(std::ceil(soonest * 1000)) + 1;
+  }
+
+  static double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  // The job of the level nearest the worker's place, the earliest handed in among equals.
+  std::optional<size_t> Nearest(const Worker& worker, int level) const {
+    std::optional<size_t> best;
+    double bestCost = 0;
+    for (size_t j = 0; j < pending_.size(); ++j) {
+      if (pending_[j].level != level) continue;
+      const double cost = Reach(worker.at, pending_[j].path);
+      if (!best || cost < bestCost) {
+        best = j;
+        bestCost = cost;
+        if (cost == 0) break;  // jobs are in the order handed in
+      }
+    }
+    return best;
+  }
+
+  void Send(Worker& w, const Command& c, const std::string& script = {}) {
+    w.answered = false;
+    w.result = Message{};
+    if (!WriteAll(w.orders, &c, sizeof c) ||
+        (!script.empty() && !WriteAll(w.orders, script.data(), script.size()))) {
+      w.dead = true;
+      Fail(w);
+    }
+  }
+
+  // One move toward the worker's job, or the job itself once it stands where the job runs.
+  void Step(Worker& w) {
+    Job& job = *w.job;
+    const Path& to = job.path;
+    if (w.at == to) {
+      Command c;
+      c.level = job.level;
+      c.move = job.move;
+      switch (job.kind) {
+        case JobKind::Start:
+          Finish(w, costs_[static_cast<size_t>(job.level)].ready);
+          return;
+        case JobKind::Try:
+          c.order = Order::Try;
+          break;
+        case JobKind::Probe:
+          c.order = Order::Advance;
+          break;
+        case JobKind::Motion:
+          c.order = Order::Motion;
+          break;
+        case JobKind::Verify:
+          c.order = Order::Verify;
+          c.scriptSize = static_cast<uint32_t>(job.script.size());
+          break;
+      }
+      w.doing = job.kind == JobKind::Probe ? Doing::Advancing : Doing::Running;
+      Send(w, c, job.kind == JobKind::Verify ? job.script : std::string());
+      return;
+    }
+    if (to.level >= 0 && costs_[static_cast<size_t>(to.level)].failed) {
+      Message failed;
+      failed.ok = false;
+      failed.outcome.result = ThrowResult::Stuck;
+      Finish(w, failed);
+      return;
+    }
+    Command c;
+    if (w.at.LeadsTo(to)) {
+      c.order = Order::Advance;
+      c.move = to.moves[w.at.moves.size()];
+      w.doing = Doing::Advancing;
+    } else if (w.at.level >= 0) {
+      c.order = Order::Back;
+      w.doing = Doing::Backing;
+    } else {
+      c.order = Order::Open;
+      c.level = to.level;
+      w.doing = Doing::Opening;
+    }
+    Send(w, c);
+  }
+
+  void Finish(Worker& w, const Message& m) {
+    Job job = std::move(*w.job);
+    w.job.reset();
+    w.doing = Doing::Idle;
+    job.batch->out[job.index] = m;
+    --job.batch->remaining;
+  }
+
+  // A worker whose stack broke: its job gets a stuck throw, and it takes no more.
+  void Fail(Worker& w) {
+    w.doing = Doing::Idle;
+    if (!w.job) return;
+    Message failed;
+    failed.ok = false;
+    failed.outcome.result = ThrowResult::Stuck;
+    Finish(w, failed);
+  }
+
+  LevelCost* CostOf(int level) {
+    return level >= 0 && level < static_cast<int>(costs_.size())
+               ? &costs_[static_cast<size_t>(level)]
+               : nullptr;
+  }
+
+  void Read(size_t index) {
+    Worker& w = workers_[index];
+    Message m;
+    if (!ReadAll(w.replies, &m, sizeof m)) {
+      w.dead = true;
+      Fail(w);
+      return;
+    }
+    // Time and frames go to the level the worker is busy with.
+    const int level =
+        w.job ? (w.job->kind == JobKind::Verify ? w.job->level : w.job->path.level) : w.at.level;
+    LevelCost* cost = CostOf(w.doing == Doing::Backing ? w.at.level : level);
+    if (m.said == Said::Cost) {
+      if (cost) cost->cpu += m.cpu;
+      if (w.doing == Doing::Running) {
+        if (!w.answered) {
+          w.result = Message{};
+          w.result.ok = false;
+          w.result.outcome.result = ThrowResult::Stuck;
+        }
+        Finish(w, w.result);
+      }
+      return;
+    }
+    if (m.said == Said::Popped) {
+      // The top of the stack went: gone back as asked, or an open or a throw that never
+      // answered.
+      if (w.doing == Doing::Backing) {
+        if (w.at.moves.empty())
+          w.at = Path{};
+        else
+          w.at.moves.pop_back();
+        w.doing = Doing::Idle;
+        Step(w);
+      } else if (w.doing == Doing::Opening) {
+        if (LevelCost* c = CostOf(w.job->path.level); c && !c->opened) {
+          c->failed = true;
+          c->ready = w.answered ? w.result : Message{};
+          c->ready.ok = false;
+        }
+        w.doing = Doing::Idle;
+        Step(w);
+      } else if (w.doing == Doing::Advancing) {
+        Fail(w);  // the throw's copy never answered; the worker still stands where it was
+      } else {
+        w.dead = true;  // its stack no longer is what it was told
+        Fail(w);
+      }
+      return;
+    }
+    // A result.
+    if (cost) cost->frames += m.outcome.frames;
+    if (w.doing == Doing::Running) {
+      w.result = m;
+      w.answered = true;
+      if (w.job && w.job->kind == JobKind::Try && cost) ++cost->candidates;
+      return;
+    }
+    if (w.doing == Doing::Opening) {
+      w.answered = true;
+      w.result = m;
+      if (!m.ok) return;  // its copy leaves; the popped word follows
+      w.at = Path{w.job->path.level, {}};
+      if (LevelCost* c = CostOf(w.at.level); c && !c->opened) {
+        c->opened = true;
+        c->ready = m;
+      }
+      w.doing = Doing::Idle;
+      Step(w);
+      return;
+    }
+    if (w.doing == Doing::Advancing) {
+      const bool probe = w.job->kind == JobKind::Probe && w.at == w.job->path;
+      w.at.moves.push_back(probe ? w.job->move : w.job->path.moves[w.at.moves.size()]);
+      w.doing = Doing::Idle;
+      if (probe)
+        Finish(w, m);
+      else
+        Step(w);
+    }
+  }
+
+  std::vector<Worker> workers_;
+  std::deque<Job> pending_;
+  std::vector<LevelCost> costs_;
+  uint64_t nextOrder_ = 0;
+  int wake_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::condition_variable done_;
+};
+
+// One level's search as the pool sees it: the path its workers play to, and jobs at its end.
+class LevelView {
+ public:
+  LevelView(Pool& pool, int level) : pool_(pool), path_{level, {}} {}
+
+  bool Start() {
+    Job j;
+    j.kind = JobKind::Start;
+    j.path = path_;
+    j.level = path_.level;
+    const std::vector<Message> out = pool_.Submit({j});
+    start_ = out[0].outcome;
+    return out[0].ok;
+  }
+  const ThrowOutcome& start() const { return start_; }
+
+  // Tries every move from where the path ends, spread over the workers.
+  std::vector<ThrowOutcome> TryAll(const std::vector<SolverMove>& moves) {
+    std::vector<Job> jobs(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i) {
+      jobs[i].kind = JobKind::Try;
+      jobs[i].path = path_;
+      jobs[i].level = path_.level;
+      jobs[i].move = moves[i];
+    }
+    std::vector<ThrowOutcome> out;
+    for (const Message& m : pool_.Submit(std::move(jobs))) out.push_back(m.outcome);
     return out;
   }
 
-  // Every worker plays the move and holds the state after it; the outcome of the move.
+  // Plays the move on: the path goes one throw further; the outcome of the move.
   ThrowOutcome AdvanceAll(const SolverMove& move) {
-    ThrowOutcome outcome;
-    for (Worker& w : workers_) {
-      Command c{Order::Advance, move};
-      WriteAll(w.orders, &c, sizeof c);
-    }
-    for (Worker& w : workers_) {
-      Reply r;
-      if (ReadAll(w.replies, &r, sizeof r)) outcome = r.outcome;
-      frames_ += r.outcome.frames;
-    }
-    return outcome;
+    Job j;
+    j.kind = JobKind::Probe;
+    j.path = path_;
+    j.level = path_.level;
+    j.move = move;
+    const std::vector<Message> out = pool_.Submit({j});
+    path_.moves.push_back(move);
+    return out[0].outcome;
   }
 
   void BackAll() {
-    for (Worker& w : workers_) {
-      Command c{Order::Back, {}};
-      WriteAll(w.orders, &c, sizeof c);
-    }
+    if (!path_.moves.empty()) path_.moves.pop_back();
   }
 
+  void SetPath(const std::vector<SolverMove>& moves) { path_.moves = moves; }
+
   bool SomethingMoves() {
-    if (workers_.empty()) return false;
-    Command c{Order::Motion, {}};
-    Reply r;
-    if (!WriteAll(workers_[0].orders, &c, sizeof c) || !ReadAll(workers_[0].replies, &r, sizeof r))
-      return false;
-    frames_ += kMotionFrames;
-    return r.moves;
+    Job j;
+    j.kind = JobKind::Motion;
+    j.path = path_;
+    j.level = path_.level;
+    return pool_.Submit({j})[0].flag;
+  }
+
+  bool Verify(const std::string& script) {
+    Job j;
+    j.kind = JobKind::Verify;
+    j.level = path_.level;
+    j.script = script;
+    return pool_.Submit({j})[0].flag;
   }
 
  private:
-  struct Worker {
-    pid_t pid;
-    int orders, replies;
-  };
-  std::vector<Worker> workers_;
-  bool ok_ = true;
-  ThrowOutcome first_;
-  int64_t frames_ = 0, tried_ = 0;
+  Pool& pool_;
+  Path path_;
+  ThrowOutcome start_;
 };
 
 // --- the search -------------------------------------------------------------------------------
@@ -523,7 +1147,7 @@ const char* ResultName(ThrowResult r);
 
 class Search {
  public:
-  Search(WorkerPool& pool, const SolverOptions& options, LevelSolution& solution)
+  Search(LevelView& pool, const SolverOptions& options, LevelSolution& solution)
       : pool_(pool), o_(options), s_(solution) {}
 
   // Looks for winning sequences from the state the workers hold, `depth` throws behind it, and
@@ -536,7 +1160,11 @@ class Search {
     const engine::Vec2 middle{(o_.minDx + o_.maxDx) / 2, (o_.minDy + o_.maxDy) / 2};
     Grid grid = MakeGrid(o_, step, middle, (o_.maxDx - o_.minDx) / 2, (o_.maxDy - o_.minDy) / 2,
                          slots, facesRight);
-    const std::vector<ThrowOutcome> out = TryGrid(grid);
+    // A win this many cells wide ends the search when the throws before it leave room for it.
+    int endsAt = 0;
+    if (PrefixWindow() >= o_.minWindow)
+      endsAt = std::max(1, static_cast<int>(std::ceil(o_.minWindow / step - 1e-4f)));
+    const std::vector<ThrowOutcome> out = TryGrid(grid, endsAt);
     grid.won = std::any_of(out.begin(), out.end(),
                            [](const ThrowOutcome& o) { return o.result == ThrowResult::Won; });
     if (std::optional<Pick> win = MostForgiving(grid, out, ThrowResult::Won)) {
@@ -545,7 +1173,7 @@ class Search {
       for (const ThrowOutcome& o : out)
         if (o.result == ThrowResult::Won) s_.bestScore = std::max(s_.bestScore, o.score);
       Refine(t.move, step, facesRight);
-      if (Offer(t)) return true;
+      if (Offer(t, tickets_++)) return true;
     }
     std::vector<size_t> order(out.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -558,10 +1186,24 @@ class Search {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return rank(a) < rank(b); });
-    // Nothing won on the grid: a win closer around the nearest misses is a narrow one.
-    if (!grid.won)
-      if (std::optional<SolvedThrow> close = NearMisses(grid, out, order, step, facesRight))
-        if (Offer(*close)) return true;
+    // Nothing won on the grid: a win closer around the nearest misses is a narrow one. When it
+    // is bound to be too narrow to end the search, it is only looked for if nothing forgiving
+    // turns up later (RunDeferred), and counts as found here.
+    if (!grid.won) {
+      std::vector<Grid> fine = NearMissGrids(grid, out, order, step, facesRight);
+      if (!fine.empty()) {
+        const uint64_t ticket = tickets_++;
+        float widest = 0;
+        for (const Grid& g : fine)
+          widest = std::max(widest, static_cast<float>(std::min(g.columns, g.rows)) * step / 4);
+        if (std::min(PrefixWindow(), widest) >= o_.minWindow) {
+          if (std::optional<SolvedThrow> close = FirstNearWin(fine, step))
+            if (Offer(*close, ticket)) return true;
+        } else {
+          deferred_.push_back({s_.sequence, std::move(fine), step, ticket});
+        }
+      }
+    }
     if (depth + 1 >= maxThrows_) return false;
     // Carry on from the best throws that leave the level playable, one of each kind of result
     // so that a pass region is not tried three times over.
@@ -600,6 +1242,14 @@ class Search {
   /// The most forgiving winning sequence found; empty when nothing won.
   const std::vector<SolvedThrow>& best() const { return best_; }
 
+  // The narrowest window of the throws so far that have one; unbounded when none has.
+  float PrefixWindow() const {
+    float window = 1e9f;
+    for (const SolvedThrow& t : s_.sequence)
+      if (t.window > 0) window = std::min(window, t.window);
+    return window;
+  }
+
   /// A sequence's window: its narrowest throw's, leaving out throws that only set a later one up.
   static float SequenceWindow(const std::vector<SolvedThrow>& sequence) {
     float window = 1e9f;
@@ -609,15 +1259,27 @@ class Search {
   }
 
  private:
-  // Keeps the throws so far ending in this win when it is the most forgiving yet (the earlier,
-  // shorter one on a tie); true when it is wide enough to commit without looking further.
-  bool Offer(const SolvedThrow& win) {
+  // Keeps the throws so far ending in this win when it is the most forgiving yet (the one found
+  // first in the search's order on a tie: `ticket`); true when it is wide enough to commit
+  // without looking further.
+  bool Offer(const SolvedThrow& win, uint64_t ticket) {
     std::vector<SolvedThrow> sequence = s_.sequence;
     sequence.push_back(win);
     const float window = SequenceWindow(sequence);
-    if (best_.empty() || window > SequenceWindow(best_)) best_ = std::move(sequence);
+    const float bestWindow = best_.empty() ? 0 : SequenceWindow(best_);
+    if (best_.empty() || window > bestWindow || (window == bestWindow && ticket < bestTicket_)) {
+      best_ = std::move(sequence);
+      bestTicket_ = ticket;
+    }
     return window >= o_.minWindow;
   }
+
+  struct Deferred {
+    std::vector<SolvedThrow> before;  // the throws the near misses follow
+    std::vector<Grid> fine;
+    float step = 0;
+    uint64_t ticket = 0;
+  };
 
   static int CellWindowAt(const Grid& g, const std::vector<ThrowOutcome>& out, size_t i,
                           ThrowResult kind) {
@@ -628,49 +1290,84 @@ class Search {
     return CellWindow(g, out, slot, row, col, kind);
   }
 
-  // The grid's outcomes, found by trying every other cell each way first (a quarter of them)
-  // and then only the untried cells next to a win or a pass, until none is left: the regions
-  // that matter (their extent gives the window) come out cell for cell as the whole grid would
-  // show them, while the wide stretches of plain misses are left at a quarter. Untried cells
-  // read as stuck throws that never came near.
-  std::vector<ThrowOutcome> TryGrid(const Grid& g) {
+  // The grid's outcomes, found by trying every other cell each way (a quarter of them) and the
+  // untried cells next to a win or a pass, until none is left: the regions that matter (their
+  // extent gives the window) come out cell for cell as the whole grid would show them, while the
+  // wide stretches of plain misses are left at a quarter. Untried cells read as stuck throws
+  // that never came near.
+  //
+  // The quarter is tried in three rounds, each filling in between the last: a sixteenth of the
+  // grid spread evenly, then an eighth, then the rest. A win of `endsAt` cells or more ends the
+  // search (the caller commits it), and only a wider one could be committed instead; once no run
+  // of untried cells along an even row or column (those the quarter samples) is as long as the
+  // widest win found, no region still unseen can hold a wider one (a region is a patch of
+  // pulls, not a thin cross between the sampled lines), and the rest of the quarter would change
+  // nothing that is committed. `endsAt` 0: every round is tried.
+  std::vector<ThrowOutcome> TryGrid(const Grid& g, int endsAt) {
     std::vector<ThrowOutcome> out(g.moves.size());
     std::vector<char> tried(g.moves.size(), 0);
-    std::vector<size_t> batch;
-    for (int sl = 0; sl < g.slots; ++sl)
-      for (int r = 0; r < g.rows; r += 2)
-        for (int c = 0; c < g.columns; c += 2) batch.push_back(g.Index(sl, r, c));
     const auto counts = [](const ThrowOutcome& o) {
       return o.result == ThrowResult::Won || o.result == ThrowResult::Passed;
     };
-    while (!batch.empty()) {
-      std::vector<SolverMove> moves;
-      for (size_t i : batch) moves.push_back(g.moves[i]);
-      const std::vector<ThrowOutcome> got = pool_.TryAll(moves);
-      for (size_t k = 0; k < batch.size(); ++k) {
-        out[batch[k]] = got[k];
-        tried[batch[k]] = 1;
-      }
-      std::vector<size_t> next;
-      for (size_t i : batch) {
-        if (!counts(out[i])) continue;
-        const size_t perSlot = static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns);
-        const int sl = static_cast<int>(i / perSlot);
-        const int r = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
-        const int c = static_cast<int>(i % static_cast<size_t>(g.columns));
-        const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& d : around) {
-          const int rr = r + d[0], cc = c + d[1];
-          if (rr < 0 || rr >= g.rows || cc < 0 || cc >= g.columns) continue;
-          const size_t j = g.Index(sl, rr, cc);
-          if (tried[j]) continue;
-          tried[j] = 1;
-          next.push_back(j);
+    for (int round = 0; round < 3; ++round) {
+      std::vector<size_t> batch;
+      for (int sl = 0; sl < g.slots; ++sl)
+        for (int r = 0; r < g.rows; r += 2)
+          for (int c = 0; c < g.columns; c += 2) {
+            const int k = (r / 2 + c / 2) % 4;
+            const bool inRound = round == 0 ? k == 0 : round == 1 ? k == 2 : k % 2 == 1;
+            const size_t i = g.Index(sl, r, c);
+            if (!inRound || tried[i]) continue;
+            tried[i] = 1;
+            batch.push_back(i);
+          }
+      while (!batch.empty()) {
+        std::vector<SolverMove> moves;
+        for (size_t i : batch) moves.push_back(g.moves[i]);
+        const std::vector<ThrowOutcome> got = pool_.TryAll(moves);
+        for (size_t k = 0; k < batch.size(); ++k) out[batch[k]] = got[k];
+        std::vector<size_t> next;
+        for (size_t i : batch) {
+          if (!counts(out[i])) continue;
+          const size_t perSlot = static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns);
+          const int sl = static_cast<int>(i / perSlot);
+          const int r = static_cast<int>((i % perSlot) / static_cast<size_t>(g.columns));
+          const int c = static_cast<int>(i % static_cast<size_t>(g.columns));
+          const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+          for (const auto& d : around) {
+            const int rr = r + d[0], cc = c + d[1];
+            if (rr < 0 || rr >= g.rows || cc < 0 || cc >= g.columns) continue;
+            const size_t j = g.Index(sl, rr, cc);
+            if (tried[j]) continue;
+            tried[j] = 1;
+            next.push_back(j);
+          }
         }
+        batch = std::move(next);
       }
-      batch = std::move(next);
+      if (endsAt <= 0 || round == 2) continue;
+      const std::optional<Pick> widest = MostForgiving(g, out, ThrowResult::Won);
+      if (widest && widest->window >= endsAt && LongestUntriedRun(g, tried) < widest->window) break;
     }
     return out;
+  }
+
+  // The longest run of untried cells along an even row or an even column of any slot.
+  static int LongestUntriedRun(const Grid& g, const std::vector<char>& tried) {
+    int longest = 0;
+    for (int sl = 0; sl < g.slots; ++sl) {
+      for (int r = 0; r < g.rows; r += 2)
+        for (int c = 0, run = 0; c < g.columns; ++c) {
+          run = tried[g.Index(sl, r, c)] ? 0 : run + 1;
+          longest = std::max(longest, run);
+        }
+      for (int c = 0; c < g.columns; c += 2)
+        for (int r = 0, run = 0; r < g.rows; ++r) {
+          run = tried[g.Index(sl, r, c)] ? 0 : run + 1;
+          longest = std::max(longest, run);
+        }
+    }
+    return longest;
   }
 
   // A finer grid around the committed move, for the best score; the committed move stays the
@@ -683,34 +1380,61 @@ class Search {
   }
 
   // Finer grids around the two closest misses; a win there is a narrow one.
-  std::optional<SolvedThrow> NearMisses(const Grid& grid, const std::vector<ThrowOutcome>& out,
-                                        const std::vector<size_t>& order, float step,
-                                        bool facesRight) {
-    int looked = 0;
+  std::vector<Grid> NearMissGrids(const Grid& grid, const std::vector<ThrowOutcome>& out,
+                                  const std::vector<size_t>& order, float step, bool facesRight) {
+    std::vector<Grid> fine;
     for (size_t i : order) {
-      if (looked >= 2) break;
+      if (fine.size() >= 2) break;
       if (out[i].result != ThrowResult::Missed) continue;
-      ++looked;
-      Grid fine = MakeGrid(o_, step / 4, grid.moves[i].drag, step, step, 1, facesRight);
-      for (SolverMove& m : fine.moves)
+      Grid g = MakeGrid(o_, step / 4, grid.moves[i].drag, step, step, 1, facesRight);
+      for (SolverMove& m : g.moves)
         m.release = std::max(grid.moves[i].release, EarliestRelease(m.turn));
-      const std::vector<ThrowOutcome> fineOut = pool_.TryAll(fine.moves);
-      if (std::optional<Pick> win = MostForgiving(fine, fineOut, ThrowResult::Won)) {
+      fine.push_back(std::move(g));
+    }
+    return fine;
+  }
+
+  // The most forgiving win of the first fine grid that has one.
+  std::optional<SolvedThrow> FirstNearWin(const std::vector<Grid>& fine, float step) {
+    for (const Grid& g : fine) {
+      const std::vector<ThrowOutcome> fineOut = pool_.TryAll(g.moves);
+      if (std::optional<Pick> win = MostForgiving(g, fineOut, ThrowResult::Won)) {
         for (const ThrowOutcome& o : fineOut)
           if (o.result == ThrowResult::Won) s_.bestScore = std::max(s_.bestScore, o.score);
         // Narrower than a coarse cell: the window is what the fine grid shows.
-        return SolvedThrow{fine.moves[win->index], fineOut[win->index],
+        return SolvedThrow{g.moves[win->index], fineOut[win->index],
                            static_cast<float>(win->window) * step / 4};
       }
     }
     return std::nullopt;
   }
 
-  WorkerPool& pool_;
+ public:
+  /// The near misses put off while a forgiving sequence could still turn up: looked at now,
+  /// after the search found none, each from the throws it followed.
+  void RunDeferred() {
+    std::vector<Deferred> deferred = std::move(deferred_);
+    deferred_.clear();
+    const std::vector<SolvedThrow> kept = s_.sequence;
+    for (const Deferred& d : deferred) {
+      std::vector<SolverMove> moves;
+      for (const SolvedThrow& t : d.before) moves.push_back(t.move);
+      pool_.SetPath(moves);
+      s_.sequence = d.before;
+      if (std::optional<SolvedThrow> close = FirstNearWin(d.fine, d.step)) Offer(*close, d.ticket);
+    }
+    s_.sequence = kept;
+    pool_.SetPath({});
+  }
+
+ private:
+  LevelView& pool_;
   const SolverOptions& o_;
   LevelSolution& s_;
   int maxThrows_ = 1;
   std::vector<SolvedThrow> best_;
+  uint64_t bestTicket_ = 0, tickets_ = 0;
+  std::vector<Deferred> deferred_;
 };
 
 int WorkerCount(const SolverOptions& o) {
@@ -747,55 +1471,89 @@ const char* ResultName(ThrowResult r) {
 
 }  // namespace
 
-LevelSolution SolveLevel(const std::string& level, const SolverOptions& options) {
+namespace {
+
+LevelSolution SolveOn(Pool& pool, int index, const std::string& level,
+                      const SolverOptions& options) {
   const auto began = std::chrono::steady_clock::now();
-  RegisterOnce();
   LevelSolution s;
   s.level = level;
-  {
-    WorkerPool pool(level, options, WorkerCount(options));
-    if (!pool.ok()) {
-      s.error = "level '" + level + "' could not be played up to its first throw";
-    } else {
-      s.throws = pool.start().throwsLeft;
-      s.timed = pool.SomethingMoves();
-      Search search(pool, options, s);
-      search.SetMaxThrows(std::max(1, s.throws) + options.extraThrows);
-      search.From(0, pool.start().facesRight);
-      s.sequence = search.best();
-      s.won = !s.sequence.empty();
-    }
-    s.frames = pool.frames();
-    s.candidates = pool.tried();
+  LevelView view(pool, index);
+  if (!view.Start()) {
+    s.error = "level '" + level + "' could not be played up to its first throw";
+  } else {
+    s.throws = view.start().throwsLeft;
+    s.timed = view.SomethingMoves();
+    Search search(view, options, s);
+    search.SetMaxThrows(std::max(1, s.throws) + options.extraThrows);
+    if (!search.From(0, view.start().facesRight)) search.RunDeferred();
+    s.sequence = search.best();
+    s.won = !s.sequence.empty();
   }
   if (s.won) {
     s.window = Search::SequenceWindow(s.sequence);
     s.bestScore = std::max(s.bestScore, s.sequence.back().outcome.score);
-    s.verified = ScriptWins(level, SolutionScript(s), options);
+    s.verified = view.Verify(SolutionScript(s));
   }
+  const LevelCost cost = pool.Cost(index, true);
+  s.frames = cost.frames;
+  s.candidates = cost.candidates;
+  s.cpuSeconds = cost.cpu;
   s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return s;
 }
 
+}  // namespace
+
+std::vector<LevelSolution> SolveLevels(const std::vector<std::string>& levels,
+                                       const SolverOptions& options) {
+  RegisterOnce();
+  std::vector<LevelSolution> solved(levels.size());
+  if (levels.empty()) return solved;
+  Pool pool(levels, options, WorkerCount(options));
+  if (pool.size() == 0) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+      solved[i].level = levels[i];
+      solved[i].error = "no worker process could be started";
+    }
+    return solved;
+  }
+  // A few levels searched at once keep every worker busy through the short batches at the end
+  // of each grid; more would only make workers switch levels more often.
+  const size_t together = std::max<size_t>(2, pool.size() / 3);
+  size_t next = 0, searching = 0, finished = 0;
+  std::vector<std::thread> searches;
+  pool.Run([&] { return finished == levels.size(); },
+           [&] {
+             if (next >= levels.size() || searching >= together) return;
+             const size_t i = next++;
+             ++searching;
+             searches.emplace_back([&, i] {
+               LevelSolution s = SolveOn(pool, static_cast<int>(i), levels[i], options);
+               std::lock_guard<std::mutex> lock(pool.mutex());
+               solved[i] = std::move(s);
+               --searching;
+               ++finished;
+               pool.Wake();
+             });
+           });
+  for (std::thread& t : searches) t.join();
+  return solved;
+}
+
+LevelSolution SolveLevel(const std::string& level, const SolverOptions& options) {
+  return SolveLevels({level}, options)[0];
+}
+
 bool ScriptWins(const std::string& level, const std::string& script, const SolverOptions& options) {
   RegisterOnce();
-  InputScript parsed = ParseInputScript(script, level);
-  if (!parsed.ok()) return false;
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     LevelSim sim;
-    std::string error;
-    bool won = false;
-    if (sim.Open(level, options, error)) {
-      // Played as `kickshot --input` plays it: from the level's first frame to the script's end.
-      sim.Play(parsed.events, static_cast<int64_t>(600 / kDt), [&](const ScriptPlayer&) {
-        won = LevelWon(sim.world());
-        return won;
-      });
-    }
+    const bool won = sim.PlaysToAWin(level, options, script);
     WriteAll(fds[1], &won, sizeof won);
     _exit(0);
   }
@@ -854,6 +1612,7 @@ nlohmann::json SolutionJson(const LevelSolution& s) {
   j["frames"] = s.frames;
   j["candidates"] = s.candidates;
   j["seconds"] = s.seconds;
+  j["cpuSeconds"] = s.cpuSeconds;
   j["verified"] = s.verified;
   j["sequence"] = nlohmann::json::array();
   for (const SolvedThrow& t : s.sequence)
@@ -870,9 +1629,9 @@ nlohmann::json SolutionJson(const LevelSolution& s) {
 
 std::string SolutionTable(const std::vector<LevelSolution>& solutions) {
   std::ostringstream out;
-  char line[256];
-  std::snprintf(line, sizeof line, "%-10s %-5s %6s %6s %10s %6s %10s %8s  %s\n", "level", "won",
-                "throws", "window", "best score", "used", "frames", "seconds", "sequence");
+  char line[512];
+  std::snprintf(line, sizeof line, "%-10s %-5s %6s %6s %10s %6s %10s %8s %6s  %s\n", "level", "won",
+                "throws", "window", "best score", "used", "frames", "seconds", "cpu", "sequence");
   out << line;
   for (const LevelSolution& s : solutions) {
     std::string sequence;
@@ -881,10 +1640,10 @@ std::string SolutionTable(const std::vector<LevelSolution>& solutions) {
                   Number(t.move.drag.y) + (t.move.turn ? " turned" : "") + " @" +
                   Number(t.move.release) + " " + ResultName(t.outcome.result) + ")";
     if (!s.error.empty()) sequence = s.error;
-    std::snprintf(line, sizeof line, "%-10s %-5s %6d %6s %10d %6zu %10lld %8.1f  %s\n",
+    std::snprintf(line, sizeof line, "%-10s %-5s %6d %6s %10d %6zu %10lld %8.1f %6.1f  %s\n",
                   s.level.c_str(), s.won ? (s.verified ? "yes" : "yes?") : "no", s.throws,
                   s.won ? Number(s.window).c_str() : "-", s.bestScore, s.sequence.size(),
-                  static_cast<long long>(s.frames), s.seconds, sequence.c_str());
+                  static_cast<long long>(s.frames), s.seconds, s.cpuSeconds, sequence.c_str());
     out << line;
   }
   return out.str();

@@ -12,10 +12,13 @@
 // then longer sequences, up to the level's throws, are looked at too and the most forgiving kept.
 //
 // Nothing is drawn and no sound is played. The search runs in worker processes, one per core,
-// each holding the level loaded and played up to the throw being searched; a candidate is played
-// in a copy of that process (fork), so it costs only its own frames, and it stops as soon as the
-// ball is at rest, gone, or in the net. A copy costs some milliseconds of the system's time, so
-// the coarse grid is tried every other cell first and filled in only around wins and passes.
+// kept for the whole run: each holds a level loaded and played up to the throw being searched,
+// and a candidate is played in a copy of that process (fork), so it costs only its own frames;
+// it stops as soon as the ball is at rest, gone, or in the net. Several levels are searched at
+// once over the one pool, so a level's last few candidates never leave workers waiting. A copy
+// costs some milliseconds of the system's time, so the coarse grid is tried every other cell
+// first, in rounds that stop once a forgiving win is measured and nothing unseen could be wider,
+// and filled in only around wins and passes.
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -84,12 +87,16 @@ struct LevelSolution {
   int bestScore = 0;       // the best score of any win found
   int64_t frames = 0;      // frames simulated in all
   int64_t candidates = 0;  // throws tried
-  double seconds = 0;      // wall time
+  double seconds = 0;      // wall time, from the level's search starting to its end
+  double cpuSeconds = 0;   // processor time of the worker processes spent on it
   bool verified = false;   // the written script won when played from the start
 };
 
 /// Solves one level scene.
 LevelSolution SolveLevel(const std::string& level, const SolverOptions& options);
+/// Solves the levels in one pool of workers, several at a time; the solutions in their order.
+std::vector<LevelSolution> SolveLevels(const std::vector<std::string>& levels,
+                                       const SolverOptions& options);
 
 /// The level scenes of the build list ("Level" and a number), in its order.
 std::vector<std::string> BuildListLevels(const std::filesystem::path& contentDir);

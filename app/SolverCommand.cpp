@@ -1,6 +1,7 @@
 #include "app/SolverCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "app/Runner.h"
@@ -25,16 +26,18 @@ int RunSolveCommand(const CommandLine& options, const std::filesystem::path& exe
     }
     levels = {options.level};
   }
-  std::vector<LevelSolution> solved;
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<LevelSolution> solved = SolveLevels(levels, solver);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   nlohmann::json json = nlohmann::json::array();
   bool allWon = true;
-  double seconds = 0;
+  double cpu = 0;
   int64_t frames = 0;
-  for (const std::string& level : levels) {
-    solved.push_back(SolveLevel(level, solver));
-    const LevelSolution& s = solved.back();
+  for (const LevelSolution& s : solved) {
+    const std::string& level = s.level;
     allWon = allWon && s.won && s.verified;
-    seconds += s.seconds;
+    cpu += s.cpuSeconds;
     frames += s.frames;
     json.push_back(SolutionJson(s));
     if (options.solutionsDir && s.won) {
@@ -44,7 +47,8 @@ int RunSolveCommand(const CommandLine& options, const std::filesystem::path& exe
   }
   out << SolutionTable(solved);
   if (levels.size() > 1)
-    out << solved.size() << " levels, " << frames << " frames in " << seconds << " s\n";
+    out << solved.size() << " levels, " << frames << " frames in " << seconds << " s (" << cpu
+        << " s of processor time)\n";
   if (!options.allLevels && !options.solutionScript) out << "\n" << SolutionScript(solved[0]);
   if (options.solutionScript && solved[0].won)
     std::ofstream(*options.solutionScript) << SolutionScript(solved[0]);

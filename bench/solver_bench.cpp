@@ -1,11 +1,13 @@
 // What the solver's speed rests on, and what it comes to:
 //  - frames of a level played with nothing drawn (the solver's frames) against the same frames
 //    drawn offscreen at 1280 x 800 (a headless run of the game), on one core: throws of Level1
-//    from the launcher's press to the ball's rest, one frame per iteration;
-//  - the wall time of solving every level of the build list on all cores but one, which is
-//    what `kickshot solve --all` prints. With the 20 Park levels of the build list, on the shared
-//    15-core machine (load average about 22): 48 s, 7.8 million frames (82 s and 16.5 million
-//    frames when every cell of the first grid was tried).
+//    made as soon as the launcher takes input, each flown to its clean-up, one frame per
+//    iteration. On the shared 15-core machine (load average about 35): 165 thousand frames a
+//    second with drawing off, 252 with drawing on.
+//  - the wall time of solving every level of the build list in one pool of all cores but one,
+//    which is what `kickshot solve --all` prints. With the 60 levels of the build list (Level21
+//    to 60 still stand-ins, copies of Level1) on the same machine, load average 35 to 50: 112 s,
+//    516 s of processor time (the 18 real levels about 205 s of it in a run like it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +17,7 @@
 
 #include "app/Registration.h"
 #include "app/Solver.h"
+#include "app/SolverLevel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -31,8 +34,6 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-// A throw's frames: the gesture and a flight that ends before the 6 s clean-up.
-constexpr int kThrowFrames = 300;
 
 struct Level {
   std::unique_ptr<engine::Prefs> prefs;
@@ -73,26 +74,52 @@ std::unique_ptr<Level> OpenLevel1(bool draw) {
     w.AddSystem(std::move(system));
   }
   if (!w.scenes().LoadBuildList() || !w.scenes().LoadNow("Level1")) return nullptr;
-  // Past the opening pan and its input gate.
-  for (int i = 0; i < 200; ++i) w.Frame(kDt);
   return level;
 }
 
-// One frame of an endless series of throws: press, nudge, pull, release, flight.
-void ThrowFrame(Level& level, int frame) {
-  const int k = frame % (kThrowFrames + 400);
-  if (k == 0) level.input->PointerDown(500, 400);
-  if (k == 3) level.input->PointerMove(494, 400);
-  if (k == 12) level.input->PointerMove(482, 396 + (frame / 700) % 8);
-  if (k == 21) level.input->PointerUp();
-  level.world->Frame(kDt);
-}
+// One frame of an endless series of throws, each made as soon as the launcher takes input:
+// press, nudge, pull, release, then the flight, the clean-up and the re-arm, as a candidate of
+// the solver plays them.
+// The level is opened afresh once its throws are spent (or no ball has flown for a long while).
+struct Thrower {
+  int since = -1;  // frames since the press; -1: waiting for the launcher
+  int idle = 0, throws = 0;
+  bool spent = false;
+  void Frame(Level& level) {
+    if (since < 0 && app::LauncherAcceptsInput(*level.world)) since = 0;
+    if (since == 0) level.input->PointerDown(500, 400);
+    if (since == 3) level.input->PointerMove(494, 400);
+    // Forward pulls that miss the goal, so that every throw flies to its clean-up.
+    if (since == 12) level.input->PointerMove(454, 420 + throws % 8);
+    if (since == 21) {
+      level.input->PointerUp();
+      ++throws;
+    }
+    level.world->Frame(kDt);
+    idle = app::BallInPlay(*level.world) ? 0 : idle + 1;
+    spent =
+        app::ThrowsLeft(*level.world).value_or(0) <= 0 || app::LevelWon(*level.world) || idle > 900;
+    if (since >= 0) since = since >= 30 ? -1 : since + 1;
+  }
+};
 
 void Frames(benchmark::State& state, bool draw) {
   auto level = OpenLevel1(draw);
   if (!level) return state.SkipWithError("Level1 did not load");
-  int frame = 0;
-  for (auto _ : state) ThrowFrame(*level, frame++);
+  Thrower thrower;
+  for (auto _ : state) {
+    if (thrower.spent) {
+      state.PauseTiming();
+      level.reset();
+      level = OpenLevel1(draw);
+      thrower = Thrower{0, 0, thrower.throws};
+      thrower.since = -1;
+      state.ResumeTiming();
+      if (!level) return state.SkipWithError("Level1 did not load again");
+    }
+    thrower.Frame(*level);
+  }
+  state.counters["throws"] = static_cast<double>(thrower.throws);
   state.SetItemsProcessed(state.iterations());
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -104,21 +131,25 @@ BENCHMARK(BM_Level1FramesDrawingOff)->Unit(benchmark::kMicrosecond);
 void BM_Level1FramesDrawingOn(benchmark::State& state) { Frames(state, true); }
 BENCHMARK(BM_Level1FramesDrawingOn)->Unit(benchmark::kMicrosecond);
 
-// Every level of the build list solved, as `kickshot solve --all` does it.
+// Every level of the build list solved, as `kickshot solve --all` does it: one pool of workers
+// (all cores but one) for the whole list, several levels searched at once.
 void BM_SolveAll(benchmark::State& state) {
   app::SolverOptions options;
   options.contentDir = KS_CONTENT_DIR;
   options.extraContentRoots = {KS_ASSETS_DIR};
   const std::vector<std::string> levels = app::BuildListLevels(options.contentDir);
   int64_t frames = 0, won = 0;
+  double cpu = 0;
   for (auto _ : state)
-    for (const std::string& level : levels) {
-      const app::LevelSolution s = app::SolveLevel(level, options);
+    for (const app::LevelSolution& s : app::SolveLevels(levels, options)) {
       frames += s.frames;
+      cpu += s.cpuSeconds;
       won += s.won ? 1 : 0;
     }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["levels"] = static_cast<double>(levels.size());
-  state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
+  state.counters["won"] = static_cast<double>(won) / runs;
+  state.counters["cpu_s"] = cpu / runs;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }

@@ -4,11 +4,13 @@
 // longer wins fails here. The replays run side by side, each a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Solver.h"
@@ -49,11 +51,18 @@ std::unique_ptr<Replay> Play(const std::string& level) {
 TEST(Solutions, EveryLevelOfTheBuildListIsWonByItsCommittedScript) {
   const std::vector<std::string> levels = app::BuildListLevels(KS_CONTENT_DIR);
   ASSERT_FALSE(levels.empty());
-  std::vector<std::future<std::unique_ptr<Replay>>> started;
-  for (const std::string& level : levels)
-    started.push_back(std::async(std::launch::async, [level] { return Play(level); }));
-  for (auto& f : started) {
-    std::unique_ptr<Replay> r = f.get();
+  // Side by side, as many at once as there are cores: every replay draws its frames offscreen,
+  // and sixty at once would only crowd the machine's memory.
+  std::vector<std::unique_ptr<Replay>> replays(levels.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> players;
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  for (unsigned t = 0; t < std::min<size_t>(cores, levels.size()); ++t)
+    players.emplace_back([&] {
+      for (size_t i = next++; i < levels.size(); i = next++) replays[i] = Play(levels[i]);
+    });
+  for (std::thread& t : players) t.join();
+  for (std::unique_ptr<Replay>& r : replays) {
     SCOPED_TRACE(r->level);
     ASSERT_TRUE(r->hasScript) << "no winning script " << (kSolutions / (r->level + ".txt"))
                               << "; write one with: kickshot solve " << r->level;

@@ -1,8 +1,10 @@
 // The solver on small levels of its own (tests/fixtures/solver), each showing one of its rules:
 // a goal behind a hole in a wall (one small window of winning pulls), a goal boxed in (no win),
 // a tunnel that ends at a teammate (only a pass and then his shot win) and a door that opens
-// and shuts in front of the goal (the release time is part of the answer), and the hole again
-// beside a switch that opens the wall (a forgiving two-throw route beats a narrow one-throw win).
+// and shuts in front of the goal (the release time is part of the answer), a belt of dots that
+// carries the ball, held still, over the wall round the goal (a carried ball is not at rest),
+// and the hole again beside a switch that opens the wall (a forgiving two-throw route beats a
+// narrow one-throw win).
 #include "app/Solver.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,9 @@ TEST(Solver, FindsTheWayEachLevelIsWonOrThatItCannotBe) {
       {"SolverSealed", false, {}, false},
       {"SolverTwoThrows", true, {ThrowResult::Passed, ThrowResult::Won}, false},
       {"SolverTimed", true, {ThrowResult::Won}, true},
+      // The dot that catches the ball holds it still for seconds on the way to the goal: a
+      // throw cut short there as a ball at rest would leave the level unsolved.
+      {"SolverBelt", true, {ThrowResult::Won}, true},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.level);
