@@ -264,8 +264,9 @@ TEST_F(PrefsFaultsTest, FreshStoreInAFolderThatTakesNoFilesRunsInMemory) {
 
 // --- two games at once -----------------------------------------------------------------------
 
-// Each child opens the store the moment the pipe closes, writes its own key and reports through
-// its exit status whether the store was durable and said nothing alarming.
+// Each child opens the store the moment the pipe closes, saves its own key (it leaves by _exit,
+// which skips the close that would write it) and reports through its exit status whether the
+// store was durable and said nothing alarming.
 pid_t OpenWhenReleased(const fs::path& path, const int release[2], const std::string& key) {
   const pid_t child = fork();
   if (child != 0) return child;
@@ -276,7 +277,7 @@ pid_t OpenWhenReleased(const fs::path& path, const int release[2], const std::st
   Log::Reset();
   Log::SetConsole(false);
   Prefs prefs(path);
-  const bool ok = prefs.durable() && prefs.SetInt(key, 1) && !prefs.keptAside() &&
+  const bool ok = prefs.durable() && prefs.SetInt(key, 1) && prefs.Save() && !prefs.keptAside() &&
                   !Log::Contains(LogLevel::Error, "") && !Log::Contains(LogLevel::Warning, "");
   _exit(ok ? 0 : 1);
 }
