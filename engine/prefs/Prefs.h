@@ -4,9 +4,9 @@
 // moment it is set. The disk is written behind the game by a thread of its own (PrefsWriter), the
 // sets of a short while gathered into one commit, so no frame waits for a disk flush. Save()
 // makes everything set so far durable before it returns: a page that shows progress as kept
-// (totals, unlocks) calls it before it is drawn, and `kickshot prefs set` before it answers.
-// Otherwise a kill loses at most the sets of the last kWriteBehind, never an earlier one; a clean
-// close writes everything.
+// (totals, unlocks) must call it before it is drawn, and `kickshot prefs set` does before it
+// answers. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
+// way), never one from before them; a clean close writes everything.
 //
 // A file that is not a database, is damaged, or holds a schema we never wrote is never wiped: it is
 // renamed aside ("<name>.damaged-<timestamp>"), an error is logged, and the store starts empty.
@@ -31,12 +31,12 @@ class Prefs {
   static Prefs* Instance();
   static void SetInstance(Prefs* prefs);
 
-  /// How long after a set its value is on the disk at the latest (plus the commit itself): the
-  /// sets of that while share one commit.
+  /// How long after a set its value is on the disk at the latest (plus the commit itself); the
+  /// sets of a frame share one commit.
   static constexpr std::chrono::milliseconds kWriteBehind{50};
 
-  /// Opens (creating if needed) the store at `path`; its folder is created too. `writeBehind`
-  /// is how long sets are gathered before they are committed.
+  /// Opens (creating if needed) the store at `path`; its folder is created too. A set reaches
+  /// the disk within `writeBehind` (plus the commit).
   explicit Prefs(std::filesystem::path path, std::chrono::milliseconds writeBehind = kWriteBehind);
   ~Prefs();
   Prefs(const Prefs&) = delete;
