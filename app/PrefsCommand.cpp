@@ -43,9 +43,11 @@ int Get(engine::Prefs& prefs, const std::string& key, std::ostream& out, std::os
   return 1;
 }
 
+// Answers only once the value is on the disk: a script that sets a value and then starts the
+// game, or pulls the plug, must find it there.
 int Set(engine::Prefs& prefs, const CommandLine& c, std::ostream& err) {
   bool written = c.asString ? prefs.SetString(c.key, c.value) : prefs.SetInt(c.key, c.intValue);
-  if (written && prefs.durable()) return 0;
+  if (written && prefs.Save()) return 0;
   err << "kickshot prefs: could not save '" << c.key << "' to " << prefs.path().string() << "\n";
   return 1;
 }

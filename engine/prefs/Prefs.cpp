@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/PrefsWriter.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,10 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path
 
 struct Prefs::Impl {
   std::filesystem::path path;
+  std::chrono::milliseconds writeBehind{};
   PrefsDatabase database;
+  // Only while the database takes writes; from then on the file is the writer's thread's.
+  std::unique_ptr<PrefsWriter> writer;
   bool durable = false;
   std::optional<std::filesystem::path> keptAside;
   std::map<std::string, Entry, std::less<>> values;
@@ -105,6 +109,7 @@ void Prefs::Impl::Open() {
     std::string key = row.key;
     values.insert_or_assign(std::move(key), std::move(row));
   }
+  if (durable) writer = std::make_unique<PrefsWriter>(database, path, writeBehind);
 }
 
 bool Prefs::Impl::OpenDatabase(std::vector<Entry>& rows) {
@@ -151,11 +156,8 @@ bool Prefs::Impl::Write(Entry entry) {
   std::string key = entry.key;
   Entry& stored = values.insert_or_assign(std::move(key), std::move(entry)).first->second;
   // A store in memory said so once when it opened; repeating it on every bounce helps nobody.
-  if (!durable) return false;
-  std::string error;
-  if (database.Put(stored, error)) return true;
-  Log::Error("Prefs: could not save " + Quoted(stored.key) + " to " + path.string() + ": " + error);
-  return false;
+  if (!writer) return false;
+  return writer->Put(stored);
 }
 
 Prefs* Prefs::Instance() { return gInstance; }
@@ -197,13 +199,18 @@ std::string Prefs::Quoted(std::string_view text) {
 
 void Prefs::SetInstance(Prefs* prefs) { gInstance = prefs; }
 
-Prefs::Prefs(std::filesystem::path path) : impl_(std::make_unique<Impl>()) {
+Prefs::Prefs(std::filesystem::path path, std::chrono::milliseconds writeBehind)
+    : impl_(std::make_unique<Impl>()) {
   impl_->path = std::move(path);
+  impl_->writeBehind = writeBehind;
   impl_->Open();
 }
 
 Prefs::~Prefs() {
   if (gInstance == this) gInstance = nullptr;
+  // What is still queued is committed before the file closes.
+  impl_->writer.reset();
+  impl_->database.Close();
 }
 
 bool Prefs::durable() const { return impl_->durable; }
@@ -266,13 +273,13 @@ std::vector<Prefs::Entry> Prefs::List() const {
   return entries;
 }
 
+bool Prefs::Save() { return impl_->writer && impl_->writer->Save(); }
+
 bool Prefs::Clear() {
   impl_->values.clear();
-  if (!impl_->durable) return false;
-  std::string error;
-  if (impl_->database.DeleteAll(error)) return true;
-  Log::Error("Prefs: could not clear " + impl_->path.string() + ": " + error);
-  return false;
+  if (!impl_->writer) return false;
+  impl_->writer->Clear();
+  return impl_->writer->Save();
 }
 
 }  // namespace engine

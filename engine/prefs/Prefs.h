@@ -1,7 +1,12 @@
 #pragma once
 // The saved-progress store: integer and string values under case-sensitive keys, kept in SQLite.
-// Reads come from memory (cheap enough for every frame); every write is durable when the call
-// returns (WAL journal, synchronous FULL), so a kill or a power cut right after it loses nothing.
+// Reads and writes are answered from memory, cheap enough for every frame: a value reads back the
+// moment it is set. The disk is written behind the game by a thread of its own (PrefsWriter), the
+// sets of a short while gathered into one commit, so no frame waits for a disk flush. Save()
+// makes everything set so far durable before it returns: a page that shows progress as kept
+// (totals, unlocks) must call it before it is drawn, and `kickshot prefs set` does before it
+// answers. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
+// way), never one from before them; a clean close writes everything.
 //
 // A file that is not a database, is damaged, or holds a schema we never wrote is never wiped: it is
 // renamed aside ("<name>.damaged-<timestamp>"), an error is logged, and the store starts empty.
@@ -10,6 +15,7 @@
 // another process holds is read and never written, and this run's progress stays in memory. Open
 // errors that say nothing about the content (a full disk, a lock, no permission) never move the
 // file.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,8 +31,13 @@ class Prefs {
   static Prefs* Instance();
   static void SetInstance(Prefs* prefs);
 
-  /// Opens (creating if needed) the store at `path`; its folder is created too.
-  explicit Prefs(std::filesystem::path path);
+  /// How long after a set its value is on the disk at the latest (plus the commit itself); the
+  /// sets of a frame share one commit.
+  static constexpr std::chrono::milliseconds kWriteBehind{50};
+
+  /// Opens (creating if needed) the store at `path`; its folder is created too. A set reaches
+  /// the disk within `writeBehind` (plus the commit).
+  explicit Prefs(std::filesystem::path path, std::chrono::milliseconds writeBehind = kWriteBehind);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
@@ -45,10 +56,15 @@ class Prefs {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
-  /// Writes and commits. False (with a log error) when the write did not reach the disk; the
-  /// value is still kept in memory for this run.
+  /// Sets the value at once (in memory) and queues it for the disk. False when it will not reach
+  /// the disk: the store works in memory only, or the disk refuses the writes for now (said
+  /// once in the log; the value is tried again). The value is kept for this run either way.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
+  /// Commits every value set so far and waits for it: one disk flush, for the moments when
+  /// progress must be kept before the player is shown it. True once it is durable; false (with
+  /// a log error) when it could not be, or when the store works in memory only.
+  bool Save();
 
   struct Entry {
     std::string key;
@@ -64,7 +80,8 @@ class Prefs {
   std::optional<Entry> Lookup(std::string_view key) const;
   /// Every key, sorted.
   std::vector<Entry> List() const;
-  /// Deletes every key (only `kickshot prefs reset --yes` does this; the game never does).
+  /// Deletes every key and waits until the file says so (only `kickshot prefs reset --yes` does
+  /// this; the game never does).
   bool Clear();
 
  private:

@@ -371,11 +371,7 @@ PrefsDatabase::OpenResult PrefsDatabase::CreateSchema(std::vector<Prefs::Entry>&
   return {};
 }
 
-bool PrefsDatabase::Put(const Prefs::Entry& entry, std::string& error) {
-  if (upsert_ == nullptr) {
-    error = "the store is not open";
-    return false;
-  }
+int PrefsDatabase::Upsert(const Prefs::Entry& entry) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   bool bound = BindText(upsert_, 1, entry.key) &&
@@ -386,21 +382,31 @@ bool PrefsDatabase::Put(const Prefs::Entry& entry, std::string& error) {
     bound = bound && sqlite3_bind_int(upsert_, 3, entry.intValue) == SQLITE_OK;
   }
   const int code = bound ? sqlite3_step(upsert_) : sqlite3_errcode(db_);
-  if (code != SQLITE_DONE) error = sqlite3_errmsg(db_);
-  // Reset at once so the statement holds no read of the file between writes.
+  // Reset at once: the bound text belongs to the caller, and the statement must hold no read of
+  // the file between batches.
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  return code == SQLITE_DONE;
+  return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-bool PrefsDatabase::DeleteAll(std::string& error) {
-  if (db_ == nullptr) {
+bool PrefsDatabase::Write(bool clearFirst, const std::vector<Prefs::Entry>& rows,
+                          std::string& error) {
+  if (db_ == nullptr || upsert_ == nullptr) {
     error = "the store is not open";
     return false;
   }
-  const int code = Exec(db_, "DELETE FROM prefs");
-  if (code != SQLITE_OK) error = sqlite3_errmsg(db_);
-  return code == SQLITE_OK;
+  // IMMEDIATE takes the write lock up front, so a second game writing the same file is waited
+  // for here (the busy timeout) instead of failing the batch half-way.
+  int code = Exec(db_, "BEGIN IMMEDIATE");
+  if (code == SQLITE_OK && clearFirst) code = Exec(db_, "DELETE FROM prefs");
+  for (size_t i = 0; code == SQLITE_OK && i < rows.size(); ++i) code = Upsert(rows[i]);
+  if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
+  if (code == SQLITE_OK) return true;
+  error = sqlite3_errmsg(db_);
+  if (error.empty() || error == "not an error") error = sqlite3_errstr(code);
+  // A failed COMMIT can leave the transaction open; nothing of the batch may linger in it.
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  return false;
 }
 
 }  // namespace engine

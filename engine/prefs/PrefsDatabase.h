@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite file behind Prefs. It checks what it opens before it trusts it, reads every row once,
-// and then writes one row per committed transaction. Deciding what to do with a refused file
-// (keep it aside, fall back to memory) is Prefs' business, not this class's.
+// and then writes batches of rows, each in one committed transaction. Deciding what to do with a
+// refused file (keep it aside, fall back to memory) is Prefs' business, and when to write is the
+// writer's (PrefsWriter): after Open, only one thread at a time may call Write.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,10 +50,10 @@ class PrefsDatabase {
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
 
-  /// Writes one value in its own committed transaction; false with the reason in `error`.
-  bool Put(const Prefs::Entry& entry, std::string& error);
-  /// Deletes every row in one transaction; false with the reason in `error`.
-  bool DeleteAll(std::string& error);
+  /// In one committed transaction: deletes every row first when `clearFirst`, then writes each
+  /// of `rows` over what the file holds under its key. All or nothing: false (with the reason in
+  /// `error`) leaves the file as it was.
+  bool Write(bool clearFirst, const std::vector<Prefs::Entry>& rows, std::string& error);
 
  private:
   enum class Schema { Empty, Ours, Newer };
@@ -65,6 +66,7 @@ class PrefsDatabase {
   OpenResult Configure();
   OpenResult CreateSchema(std::vector<Prefs::Entry>& rows, std::vector<std::string>& unreadable);
   OpenResult Failure(int code, std::string_view what) const;
+  int Upsert(const Prefs::Entry& entry);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

@@ -1,17 +1,26 @@
 // The saved store as a player meets it through the real binary: the menu's sound button across
-// scenes and restarts, counts left as text or broken by hand, a newer build's store, and
-// `kickshot prefs list` on keys and values that hold line breaks. The scripts are in
-// tests/fixtures/store.
+// scenes and restarts, counts left as text or broken by hand, a newer build's store, a game killed
+// on its complete page, and `kickshot prefs list` on keys and values that hold line breaks. The
+// scripts are in tests/fixtures/store. `kickshot prefs set` against a disk that refuses it runs in
+// this process, where the disk's answers can be chosen.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "engine/core/Log.h"
 #include "tests/app/BinaryRun.h"
 #include "tests/app/SceneDump.h"
+#include "tests/engine/prefs/FaultVfs.h"
 
 namespace {
 
@@ -188,6 +197,82 @@ TEST_F(StoreRun, RowsThisBuildCannotReadAreNamedAndTheRestPlays) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   EXPECT_EQ(store_.Stored("SelectParkLevel"), "2");
+}
+
+// What the page shows must be on the disk by the time the player sees it: a kill -9 once it has
+// grown in finds all of it.
+TEST_F(StoreRun, AKillOnTheCompletePageKeepsWhatThePageShows) {
+  ASSERT_TRUE(store_.Set("SelectMode", "1"));
+  ASSERT_TRUE(store_.Set("SelectParkLevel", "1"));
+  ASSERT_TRUE(store_.Set("Unlock_ParkLevels", "1"));
+  // Level1 started directly, as the first level of a run (its opening pan keeps the kicker shut
+  // for 3 s), won by the lob of levels/Level1_win.txt; the page opens at about 9.1 s.
+  const std::filesystem::path script = dir_.Write("win_and_stay.txt",
+                                                  "3.31 down 500 400\n"
+                                                  "3.36 move 494 400\n"
+                                                  "3.51 move 482 412\n"
+                                                  "3.66 up\n"
+                                                  "10.1 dump complete.json\n");
+  const std::filesystem::path dump = dir_ / "complete.json";
+  auto game = apptest::StartKickshot(
+      {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level1", "--input", script.string(),
+       "--prefs", store_.path().string(), "--seconds", "600"},
+      dir_.path());
+  ASSERT_TRUE(apptest::WaitUntil(
+      [&] { return std::filesystem::exists(dump) && json::accept(ReadText(dump)); }, 120))
+      << game->err();
+  ASSERT_TRUE(game->Signal(SIGKILL));
+  EXPECT_EQ(game->WaitForExit(10), -1) << "the game ended before the kill";
+  const std::string page = "LevelRig/Canvas/LevelCompletePage";
+  EXPECT_EQ(Seen("complete.json", page, "active"), "true");
+  EXPECT_EQ(Seen("complete.json", page + "/Frame/CompleteTotalScore", "Text.text"),
+            "Total Score : 100");
+  EXPECT_EQ(store_.Stored("TotalScore"), "100");
+  EXPECT_EQ(store_.Stored("Unlock_ParkLevels"), "2") << "the next level opened on the page";
+  EXPECT_EQ(List().find(".damaged-"), std::string::npos);
+}
+
+struct SetCase {
+  const char* name;
+  std::function<void(kstest::FaultVfs&)> inject;
+  int exitCode;
+  std::string stored;  // what the file holds afterwards
+};
+
+// `prefs set` answers once the value is durable, so that a script can pull the plug (or start a
+// game) the moment it returns; a disk that takes the write but fails to flush it is a failure.
+TEST(PrefsSet, AnswersOnlyOnceTheValueIsOnTheDisk) {
+  using Call = kstest::FaultVfs::Call;
+  const std::vector<SetCase> cases = {
+      {"a disk that takes it", [](kstest::FaultVfs&) {}, 0, "250"},
+      {"a full disk",
+       [](kstest::FaultVfs& v) { v.Fail(Call::Write, kstest::FaultVfs::kWal, SQLITE_FULL); }, 1,
+       "3"},
+      {"a flush that fails",
+       [](kstest::FaultVfs& v) { v.Fail(Call::Sync, kstest::FaultVfs::kWal, SQLITE_IOERR_FSYNC); },
+       1, "3"},
+  };
+  engine::Log::SetConsole(false);
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    apptest::PrefsDb store(dir / "progress.db", dir.path());
+    ASSERT_TRUE(store.Set("TotalScore", "3"));
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(
+        {"prefs", "set", "TotalScore", "250", "--prefs", store.path().string()});
+    ASSERT_TRUE(parsed.line) << parsed.error;
+    std::ostringstream out, err;
+    int code = -1;
+    {
+      kstest::FaultVfs vfs;
+      c.inject(vfs);
+      code = app::RunPrefsCommand(*parsed.line, out, err);
+    }
+    EXPECT_EQ(code, c.exitCode) << err.str();
+    EXPECT_EQ(Has(err.str(), "could not save 'TotalScore'"), c.exitCode != 0) << err.str();
+    EXPECT_EQ(store.Stored("TotalScore"), c.stored);
+  }
+  engine::Log::SetConsole(true);
 }
 
 TEST_F(StoreRun, PrefsListShowsEveryKeyOnOneLine) {

@@ -4,7 +4,8 @@
 // is told to fail with the error SQLite would see from the operating system (a full disk, a lock
 // held elsewhere, no permission, a folder that takes no new files). It is still SQLite reading
 // and writing real files; only the answers of the chosen calls change. Root, who ignores file
-// modes, meets these errors too.
+// modes, meets these errors too. It also counts the calls, failed ones included, so that a test
+// can see how often the store made the disk flush.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -46,6 +47,14 @@ class FaultVfs {
     std::lock_guard<std::mutex> lock(mutex_);
     noNewFiles_ = true;
   }
+  /// How often `call` reached one of the files in `files` since the VFS was made.
+  int Count(Call call, unsigned files) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int count = 0;
+    for (unsigned bit = 0; bit < kKinds; ++bit)
+      if (files & (1u << bit)) count += counts_[static_cast<int>(call)][bit];
+    return count;
+  }
   /// Every call answers as the system does again.
   void Heal() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -76,6 +85,8 @@ class FaultVfs {
 
   int FaultFor(Call call, unsigned kind) {
     std::lock_guard<std::mutex> lock(mutex_);
+    for (unsigned bit = 0; bit < kKinds; ++bit)
+      if (kind & (1u << bit)) ++counts_[static_cast<int>(call)][bit];
     if (call == Call::ShmMap && noNewFiles_ && (kind & kMain)) return SQLITE_CANTOPEN;
     for (const Fault& fault : faults_)
       if (fault.call == call && (fault.files & kind)) return fault.code;
@@ -203,6 +214,8 @@ class FaultVfs {
   std::mutex mutex_;
   std::vector<Fault> faults_;
   bool noNewFiles_ = false;
+  static constexpr unsigned kKinds = 4;  // kMain, kWal, kJournal, kOther
+  int counts_[static_cast<int>(Call::ShmLock) + 1][kKinds] = {};
 };
 
 }  // namespace kstest

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -262,10 +263,75 @@ TEST_F(PrefsFaultsTest, FreshStoreInAFolderThatTakesNoFilesRunsInMemory) {
   EXPECT_TRUE(Folder(folder_.path()).empty());
 }
 
+// --- a disk that refuses the writes during play ----------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  FaultVfs::Call call;
+  int code;
+};
+
+const std::vector<RefusalCase> kRefusals = {
+    {"a full disk", FaultVfs::Call::Write, SQLITE_FULL},
+    {"a flush that fails", FaultVfs::Call::Sync, SQLITE_IOERR_FSYNC},
+};
+
+TEST_F(PrefsFaultsTest, WritesTheDiskRefusesInPlayAreKeptAndSavedOnceItTakesThemAgain) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.name);
+    kstest::TempFolder folder;
+    const fs::path path = folder / "progress.db";
+    Log::ClearCapture();
+    FaultVfs vfs;
+    {
+      Prefs prefs(path, std::chrono::hours(1));
+      ASSERT_TRUE(prefs.durable());
+      prefs.SetInt("Unlock_ParkLevels", 3);
+      ASSERT_TRUE(prefs.Save());
+      vfs.Fail(c.call, FaultVfs::kWal, c.code);
+      prefs.SetInt("TotalScore", 250);
+      prefs.SetInt("Unlock_ParkLevels", 4);
+      // The result page learns that its progress is not kept; the game plays on from memory.
+      EXPECT_FALSE(prefs.Save());
+      EXPECT_EQ(prefs.GetInt("TotalScore"), 250);
+      EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                                "could not save \"TotalScore\", "
+                                "\"Unlock_ParkLevels\" to " +
+                                    path.string()));
+      EXPECT_FALSE(prefs.SetInt("Score", 10)) << "a set while the disk refuses says so";
+      EXPECT_FALSE(prefs.Save());
+      EXPECT_EQ(RawRows(path), std::vector<std::string>{"'Unlock_ParkLevels'|0|3|NULL"});
+      // Once the disk takes writes again, nothing of the spell is missing.
+      vfs.Heal();
+      EXPECT_TRUE(prefs.Save());
+      EXPECT_TRUE(Log::Contains(LogLevel::Info, "takes writes again"));
+      EXPECT_TRUE(prefs.SetInt("Score", 20));
+    }
+    EXPECT_EQ(RawRows(path),
+              (std::vector<std::string>{"'Score'|0|20|NULL", "'TotalScore'|0|250|NULL",
+                                        "'Unlock_ParkLevels'|0|4|NULL"}));
+    // A store closed while the disk refuses says what it could not keep, and the file keeps
+    // what it held: it is neither damaged nor moved.
+    Log::ClearCapture();
+    {
+      Prefs prefs(path, std::chrono::hours(1));
+      vfs.Fail(c.call, FaultVfs::kWal, c.code);
+      prefs.SetInt("TotalScore", 400);
+    }
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "this run's last changes are lost"));
+    vfs.Heal();
+    Prefs reopened(path);
+    EXPECT_FALSE(reopened.keptAside());
+    EXPECT_EQ(reopened.GetInt("TotalScore"), 250);
+    EXPECT_EQ(reopened.GetInt("Score"), 20);
+  }
+}
+
 // --- two games at once -----------------------------------------------------------------------
 
-// Each child opens the store the moment the pipe closes, writes its own key and reports through
-// its exit status whether the store was durable and said nothing alarming.
+// Each child opens the store the moment the pipe closes, saves its own key (it leaves by _exit,
+// which skips the close that would write it) and reports through its exit status whether the
+// store was durable and said nothing alarming.
 pid_t OpenWhenReleased(const fs::path& path, const int release[2], const std::string& key) {
   const pid_t child = fork();
   if (child != 0) return child;
@@ -276,7 +342,7 @@ pid_t OpenWhenReleased(const fs::path& path, const int release[2], const std::st
   Log::Reset();
   Log::SetConsole(false);
   Prefs prefs(path);
-  const bool ok = prefs.durable() && prefs.SetInt(key, 1) && !prefs.keptAside() &&
+  const bool ok = prefs.durable() && prefs.SetInt(key, 1) && prefs.Save() && !prefs.keptAside() &&
                   !Log::Contains(LogLevel::Error, "") && !Log::Contains(LogLevel::Warning, "");
   _exit(ok ? 0 : 1);
 }

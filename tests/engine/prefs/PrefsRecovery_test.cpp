@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -52,15 +55,29 @@ std::string Key(int round, const char* what, int i) {
   return "R" + std::to_string(round) + what + std::to_string(i);
 }
 
-// The child: writes until killed, and acknowledges each finished iteration (three writes that
-// all returned) through the pipe, the way a player's progress is "done" once the call returns.
+// A result page's worth of play: the child saves after every this many iterations.
+constexpr int kSaveEvery = 4;
+// The child gathers its sets this briefly, so that many commits are written behind between its
+// saves and a kill lands in the middle of one as easily as in a save.
+constexpr std::chrono::milliseconds kChildWriteBehind{3};
+
+// The child: writes until killed, three values an iteration with a pause of up to 2 ms between
+// iterations, as bounces come. Every kSaveEvery-th iteration it saves and then acknowledges that
+// iteration through the pipe, the way a result page keeps what it shows: acknowledged progress
+// is saved progress.
 [[noreturn]] void WriteUntilKilled(const fs::path& path, int round, int ackFd) {
-  Prefs prefs(path);
+  Prefs prefs(path, kChildWriteBehind);
+  std::mt19937 random(static_cast<unsigned>(round));
   for (int i = 0; prefs.durable(); ++i) {
-    const bool saved = prefs.SetInt(Key(round, "K", i), i) &&
-                       prefs.SetString(Key(round, "S", i), "v" + std::to_string(i)) &&
-                       prefs.SetInt(Key(round, "Last", 0), i);
-    if (!saved || write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) break;
+    bool kept = prefs.SetInt(Key(round, "K", i), i) &&
+                prefs.SetString(Key(round, "S", i), "v" + std::to_string(i)) &&
+                prefs.SetInt(Key(round, "Last", 0), i);
+    if (kept && i % kSaveEvery == kSaveEvery - 1) {
+      kept = prefs.Save() && write(ackFd, &i, sizeof i) == static_cast<ssize_t>(sizeof i);
+    }
+    if (!kept) break;
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
   }
   _exit(1);
 }
@@ -76,9 +93,9 @@ bool ReadAck(int fd, int& value) {
   return true;
 }
 
-// Kills a writer after a random number of acknowledged iterations (0: before it has even opened
-// the store), then returns every acknowledgement it managed to send.
-std::vector<int> KillWriterAfter(const fs::path& path, int round, int acks) {
+// Kills a writer `pause` microseconds after a number of acknowledged iterations (0: before it has
+// even opened the store), then returns every acknowledgement it managed to send.
+std::vector<int> KillWriterAfter(const fs::path& path, int round, int acks, int pause) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   const pid_t child = fork();
@@ -90,6 +107,8 @@ std::vector<int> KillWriterAfter(const fs::path& path, int round, int acks) {
   std::vector<int> acked;
   int value = 0;
   while (static_cast<int>(acked.size()) < acks && ReadAck(fds[0], value)) acked.push_back(value);
+  // Anywhere in what follows: sets, a commit written behind, a save.
+  std::this_thread::sleep_for(std::chrono::microseconds(pause));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
@@ -100,6 +119,35 @@ std::vector<int> KillWriterAfter(const fs::path& path, int round, int acks) {
   return acked;
 }
 
+// How many of the round's iterations the file holds, when it holds the store exactly as it stood
+// after some set of the child's (its sets in order: K0, S0, Last = 0, K1, S1, Last = 1, ...):
+// a kill may lose the latest sets, never one from before them.
+int IterationsKept(const Prefs& prefs, int round) {
+  int ks = 0, ss = 0, others = 0;
+  const std::string k = "R" + std::to_string(round) + "K", s = "R" + std::to_string(round) + "S";
+  for (const Prefs::Entry& e : prefs.List()) {
+    if (e.key.rfind(k, 0) == 0) ++ks;
+    if (e.key.rfind(s, 0) == 0) ++ss;
+    if (e.key.rfind("R" + std::to_string(round), 0) == 0) ++others;
+  }
+  others -= ks + ss;
+  // No hole: the keys held are the first ones, each with its own value.
+  for (int i = 0; i < std::max(ks, ss); ++i) {
+    EXPECT_EQ(prefs.GetInt(Key(round, "K", i), -1), i < ks ? i : -1) << "round " << round;
+    EXPECT_EQ(prefs.GetString(Key(round, "S", i), "absent"),
+              i < ss ? "v" + std::to_string(i) : "absent")
+        << "round " << round;
+  }
+  const int last = prefs.GetInt(Key(round, "Last", 0), -1);
+  EXPECT_EQ(others, last >= 0 ? 1 : 0) << "round " << round;
+  const bool afterAnIteration = ks == last + 1 && ss == last + 1;
+  const bool afterK = ks == last + 2 && ss == last + 1;
+  const bool afterS = ks == last + 2 && ss == last + 2;
+  EXPECT_TRUE(afterAnIteration || afterK || afterS)
+      << "round " << round << ": " << ks << " K, " << ss << " S, Last " << last;
+  return ss;
+}
+
 TEST_F(PrefsRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -107,20 +155,17 @@ TEST_F(PrefsRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   // One file through every round: each round also reopens what the earlier kills left behind,
   // and everything acknowledged in any round so far must still be there.
   std::vector<std::vector<int>> ackedByRound;
-  for (int round = 0; round < 5; ++round) {
-    const int acks = round == 0 ? 0 : std::uniform_int_distribution<int>(1, 250)(random);
-    ackedByRound.push_back(KillWriterAfter(path_, round, acks));
+  for (int round = 0; round < 6; ++round) {
+    const int acks = round == 0 ? 0 : std::uniform_int_distribution<int>(1, 40)(random);
+    const int pause = std::uniform_int_distribution<int>(0, 20000)(random);
+    ackedByRound.push_back(KillWriterAfter(path_, round, acks, pause));
     Prefs prefs(path_);
     ASSERT_TRUE(prefs.durable());
     EXPECT_FALSE(prefs.keptAside());
     for (int r = 0; r <= round; ++r) {
-      for (int i : ackedByRound[r]) {
-        ASSERT_EQ(prefs.GetInt(Key(r, "K", i), -1), i) << "round " << r << " after " << round;
-        ASSERT_EQ(prefs.GetString(Key(r, "S", i)), "v" + std::to_string(i));
-      }
-      // The last write may have reached the disk without its acknowledgement reaching us.
+      const int kept = IterationsKept(prefs, r);
       if (!ackedByRound[r].empty()) {
-        EXPECT_GE(prefs.GetInt(Key(r, "Last", 0), -1), ackedByRound[r].back());
+        EXPECT_GT(kept, ackedByRound[r].back()) << "round " << r << " after " << round;
       }
     }
   }

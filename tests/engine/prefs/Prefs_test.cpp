@@ -1,14 +1,19 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "tests/engine/prefs/FaultVfs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -16,6 +21,8 @@ namespace {
 using engine::Log;
 using engine::LogLevel;
 using engine::Prefs;
+using kstest::FaultVfs;
+using namespace std::chrono_literals;
 
 class PrefsTest : public testing::Test {
  protected:
@@ -137,6 +144,114 @@ TEST_F(PrefsTest, ListIsSortedByteWiseAndClearEmptiesTheFile) {
   Prefs prefs(path);
   EXPECT_TRUE(prefs.List().empty());
   EXPECT_TRUE(prefs.SetInt("Score", 4));
+}
+
+// --- when a value reaches the disk ---------------------------------------------------------
+
+// What another program reading the file finds under `key` ("5", "'OFF'"), while the store that
+// writes it may still be open; nothing when the file does not hold the key.
+std::optional<std::string> InFile(const std::filesystem::path& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> found;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(coalesce(ivalue, svalue)) FROM prefs WHERE key = ?1", -1,
+                       &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+      found = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return found;
+}
+
+// Asks every 10 ms until `done` holds; false after `limit`, which only keeps a broken store
+// from holding the tests (nothing is timed by it).
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// A bounce or two, then what a level-complete page writes.
+void PlayALevel(Prefs& prefs) {
+  for (int score = 10; score <= 100; score += 10) prefs.SetInt("Score", score);
+  prefs.SetInt("TotalScore", prefs.GetInt("TotalScore") + prefs.GetInt("Score"));
+  prefs.SetInt("Unlock_ParkLevels", 2);
+  prefs.SetString("IsSound", "OFF");
+}
+
+bool FileHoldsTheLevel(const std::filesystem::path& path) {
+  return InFile(path, "Score") == "100" && InFile(path, "TotalScore") == "100" &&
+         InFile(path, "Unlock_ParkLevels") == "2" && InFile(path, "IsSound") == "'OFF'";
+}
+
+struct DurableCase {
+  const char* name;
+  std::chrono::milliseconds writeBehind;
+  // Makes the store durable as the case says; the store goes when it resets the pointer.
+  std::function<void(std::unique_ptr<Prefs>&)> keep;
+  bool waits;  // whether the file may take its time (written behind) or holds it on return
+};
+
+TEST_F(PrefsTest, ASetReadsBackAtOnceAndReachesTheFileBySaveBehindOrClose) {
+  const std::vector<DurableCase> cases = {
+      {"saved", 1h, [](std::unique_ptr<Prefs>& p) { EXPECT_TRUE(p->Save()); }, false},
+      {"written behind", Prefs::kWriteBehind, [](std::unique_ptr<Prefs>&) {}, true},
+      {"closed", 1h, [](std::unique_ptr<Prefs>& p) { p.reset(); }, false},
+  };
+  for (const DurableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kstest::TempFolder folder;
+    const auto path = folder / "progress.db";
+    auto prefs = std::make_unique<Prefs>(path, c.writeBehind);
+    PlayALevel(*prefs);
+    // Straight from memory: the game's next frame sees what this one wrote.
+    EXPECT_EQ(prefs->GetInt("Score"), 100);
+    EXPECT_EQ(prefs->GetInt("TotalScore"), 100);
+    EXPECT_EQ(prefs->GetString("IsSound"), "OFF");
+    if (c.writeBehind > 1min) {
+      EXPECT_EQ(InFile(path, "Score"), std::nullopt) << "a set waited for the disk";
+    }
+    c.keep(prefs);
+    if (c.waits) {
+      EXPECT_TRUE(WaitUntil([&] { return FileHoldsTheLevel(path); }));
+    } else {
+      EXPECT_TRUE(FileHoldsTheLevel(path));
+    }
+    if (prefs) {
+      EXPECT_EQ(prefs->GetInt("Score"), 100);
+    }
+  }
+}
+
+// A disk flush is what a set used to cost a frame; now a whole level's sets share one.
+TEST_F(PrefsTest, ALevelsSetsCostOneDiskFlushAndASaveOfNothingNone) {
+  const std::vector<DurableCase> cases = {
+      {"written behind", 300ms, [](std::unique_ptr<Prefs>&) {}, true},
+      {"saved by the result page", 1h, [](std::unique_ptr<Prefs>& p) { EXPECT_TRUE(p->Save()); },
+       false},
+  };
+  for (const DurableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kstest::TempFolder folder;
+    const auto path = folder / "progress.db";
+    FaultVfs vfs;
+    auto prefs = std::make_unique<Prefs>(path, c.writeBehind);
+    ASSERT_TRUE(prefs->durable());
+    const int opening = vfs.Count(FaultVfs::Call::Sync, FaultVfs::kAny);
+    PlayALevel(*prefs);
+    c.keep(prefs);
+    ASSERT_TRUE(WaitUntil([&] { return FileHoldsTheLevel(path); }));
+    EXPECT_EQ(vfs.Count(FaultVfs::Call::Sync, FaultVfs::kAny) - opening, 1);
+    // The page saving again with nothing new set flushes nothing.
+    EXPECT_TRUE(prefs->Save());
+    EXPECT_EQ(vfs.Count(FaultVfs::Call::Sync, FaultVfs::kAny) - opening, 1);
+  }
 }
 
 // Below a regular file no folder can be made, whoever runs the test (root included).
