@@ -73,6 +73,9 @@ void LevelCompleteScript::Start() {
   const int score = prefs->GetInt(keys::kScore);
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
+  // What this page shows (the total, the levels and world it opened) is on the disk before the
+  // page is drawn: the one moment of a level worth a synchronous commit.
+  prefs->Save();
   if (resultText) resultText->text = "Total Score : " + std::to_string(total);
   // After the last level of the game there is no next level to promise: the page says the game
   // is won. Its next button still leads, as past any last level, to the world's page.
