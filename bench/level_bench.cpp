@@ -134,9 +134,13 @@ double Percentile(std::vector<double> sorted, double p) {
   return sorted[std::min(at, sorted.size() - 1)];
 }
 
-// Frame times in microseconds, reported as counters: the median, the 99th percentile, the
-// slowest and the mean.
+// Frame times in microseconds, in play order, reported as counters: the median, the 99th
+// percentile, the slowest and the mean, and how far into the measured frames (seconds of game
+// time) the slowest one came, which tells a stall at a throw from one at the complete page.
 void ReportFrames(benchmark::State& state, std::vector<double> micros) {
+  const auto slowest = std::max_element(micros.begin(), micros.end());
+  state.counters["max_at_s"] =
+      micros.empty() ? 0 : static_cast<double>(slowest - micros.begin()) * kDt;
   std::sort(micros.begin(), micros.end());
   double sum = 0;
   for (double m : micros) sum += m;
