@@ -133,6 +133,10 @@ void BallSoccer::Start() {
   if (dragObj) dragObj->transform().SetPosition(transform().position());
   GameM = world().FindObjectOfType<GameManager>();
   currentPlayerObj = {MyPlayerObj1, MyPlayerObj2};
+  // The ball is copied from its template at the first aim; reading the file now keeps the disk
+  // out of that frame.
+  std::string unread;
+  if (!world().templates().Get(BallPrefb, unread)) engine::Log::Warning(unread);
   trajectoryPoints.clear();
   StartSequence(StartTrijectroryPoints());
 }
