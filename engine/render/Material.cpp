@@ -46,9 +46,30 @@ class MaterialFileReader : public FieldReader {
   std::string problem_;
 };
 
+// What a name was found to be in a content folder. A copy of a template made in play (a preview
+// dot, a spawned gadget) names its material again; asking the disk each time would put file
+// look-ups into the frame, so the first answer is kept. Content does not change while the game
+// runs; a name not found is asked again next time, so it still reports its problem.
+std::string NameKey(const Content& content, std::string_view kind, std::string_view name) {
+  return std::string(kind) + ":" + content.root().lexically_normal().string() + "|" +
+         std::string(name);
+}
+
+std::map<std::string, std::shared_ptr<const Image>>& TextureNames() {
+  static std::map<std::string, std::shared_ptr<const Image>> names;
+  return names;
+}
+
 std::shared_ptr<const Image> FindTexture(const Content& content, std::string_view name) {
+  const std::string key = NameKey(content, "texture", name);
+  auto& names = TextureNames();
+  if (auto it = names.find(key); it != names.end()) return it->second;
   for (const char* folder : {"textures", "sprites"})
-    if (auto file = content.Find(folder, name, {".png"})) return Image::Load(*file);
+    if (auto file = content.Find(folder, name, {".png"})) {
+      std::shared_ptr<const Image> image = Image::Load(*file);
+      if (image) names.emplace(key, image);
+      return image;
+    }
   return nullptr;
 }
 
@@ -102,13 +123,18 @@ MaterialPtr Material::Load(const Content& content, std::string_view name, std::s
     if (problem) *problem = std::move(text);
     return nullptr;
   };
+  const std::string byName = NameKey(content, "material", name);
+  auto& cache = Cache();
+  if (auto it = cache.find(byName); it != cache.end()) return it->second;
   auto file = content.Find("materials", name, {".json"});
   auto texture = file ? nullptr : FindTexture(content, name);
   if (!file && !texture) return fail("no material named '" + std::string(name) + "'");
   // Keyed by the file behind it, so two content folders with the same name never share one.
   std::string key = file ? file->lexically_normal().string() : "picture:" + texture->key();
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (auto it = cache.find(key); it != cache.end()) {
+    cache.emplace(byName, it->second);
+    return it->second;
+  }
 
   MaterialPtr m;
   if (file) {
@@ -125,10 +151,14 @@ MaterialPtr Material::Load(const Content& content, std::string_view name, std::s
   }
   m->name = std::string(name);
   cache.emplace(key, m);
+  cache.emplace(byName, m);
   return m;
 }
 
-void Material::ClearCache() { Cache().clear(); }
+void Material::ClearCache() {
+  Cache().clear();
+  TextureNames().clear();
+}
 
 nlohmann::json Material::ToJson() const {
   nlohmann::json j = {{"color", FieldTraits<Color>::Write(color)},

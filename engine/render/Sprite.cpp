@@ -48,11 +48,20 @@ SpritePtr Sprite::Load(const Content& content, std::string_view name, std::strin
     if (problem) *problem = std::move(text);
     return nullptr;
   };
+  // A copy of a template made in play (a score pop-up, a spawned gadget) names its sprite again:
+  // the answer found the first time is kept, so no copy looks the file up on disk. Content does
+  // not change while the game runs; a name not found is asked again, so it still fails loudly.
+  const std::string byName =
+      "name:" + content.root().lexically_normal().string() + "|" + std::string(name);
+  auto& cache = Cache();
+  if (auto it = cache.find(byName); it != cache.end()) return it->second;
   auto png = content.Find("sprites", name, {".png"});
   if (!png) return fail("no sprite named '" + std::string(name) + "'");
   std::string key = png->lexically_normal().string();
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (auto it = cache.find(key); it != cache.end()) {
+    cache.emplace(byName, it->second);
+    return it->second;
+  }
 
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(name);
@@ -63,6 +72,7 @@ SpritePtr Sprite::Load(const Content& content, std::string_view name, std::strin
     if (std::string error = ReadMetadata(meta, *sprite); !error.empty()) return fail(error);
   }
   cache.emplace(key, sprite);
+  cache.emplace(byName, sprite);
   return sprite;
 }
 

@@ -1,5 +1,6 @@
 #include "game/level/BallSoccer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
@@ -132,6 +133,10 @@ void BallSoccer::Start() {
   if (dragObj) dragObj->transform().SetPosition(transform().position());
   GameM = world().FindObjectOfType<GameManager>();
   currentPlayerObj = {MyPlayerObj1, MyPlayerObj2};
+  // The ball is copied from its template at the first aim; reading the file now keeps the disk
+  // out of that frame.
+  std::string unread;
+  if (!world().templates().Get(BallPrefb, unread)) engine::Log::Warning(unread);
   trajectoryPoints.clear();
   StartSequence(StartTrijectroryPoints());
 }
@@ -267,8 +272,8 @@ engine::Task BallSoccer::ResetToThroughAgain() {
   Handle<BallSoccer> self(this);
   co_await engine::Wait(kReArmDelay);
   if (!self) co_return;
-  // No dots left means another clean-up of the same ball got here first: one throw per ball.
-  if (!RemoveTrijectoryPoints()) co_return;
+  // No dots shown means another clean-up of the same ball got here first: one throw per ball.
+  if (!PutAwayTrajectoryDots()) co_return;
   if (GameM) GameM->DeductBall();
   if (!self) co_return;
   if (Object* resting = Child("Ball")) resting->SetActive(true);
@@ -306,6 +311,21 @@ void BallSoccer::CreateArrow() {
 }
 
 void BallSoccer::CreateTrajectoryDots() {
+  // The row put away at the last re-arm comes back as it was (nearest two hidden, the last one
+  // named): sixty copies of the template in the frame of a press would stall that frame.
+  const bool spareRowWhole =
+      !spareDots_.empty() &&
+      std::all_of(spareDots_.begin(), spareDots_.end(),
+                  [](const Handle<Object>& dot) { return dot && !dot->destroyed(); });
+  if (spareRowWhole) {
+    for (const Handle<Object>& dot : spareDots_) dot->SetActive(true);
+    trajectoryPoints = std::move(spareDots_);
+    spareDots_.clear();
+    return;
+  }
+  for (const Handle<Object>& dot : spareDots_)
+    if (dot) world().Destroy(*dot);
+  spareDots_.clear();
   for (int i = 0; i < numOfTrajectoryPoints; ++i) {
     Object* dot = world().Instantiate(TrajectoryPointPrefeb);
     if (!dot) return;
@@ -319,7 +339,20 @@ void BallSoccer::CreateTrajectoryDots() {
   }
 }
 
+bool BallSoccer::PutAwayTrajectoryDots() {
+  if (trajectoryPoints.empty()) return false;
+  for (const Handle<Object>& dot : trajectoryPoints) SetActive(dot, false);
+  spareDots_ = std::move(trajectoryPoints);
+  trajectoryPoints.clear();
+  isCreated = false;
+  return true;
+}
+
 bool BallSoccer::RemoveTrijectoryPoints() {
+  // A goal or a pass: this launcher's row is done with, so nothing is kept for a next aim.
+  for (const Handle<Object>& dot : spareDots_)
+    if (dot) world().Destroy(*dot);
+  spareDots_.clear();
   if (trajectoryPoints.empty()) return false;
   for (const Handle<Object>& dot : trajectoryPoints)
     if (dot) world().Destroy(*dot);

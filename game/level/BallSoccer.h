@@ -83,7 +83,7 @@ class BallSoccer : public engine::Component {
   /// Creates the preview dots and accepts input 0.01 s later.
   engine::Task StartTrijectroryPoints();
 
-  /// Destroys the preview dots; false when there were none.
+  /// Destroys the preview dots, those shown and those put away; false when none were shown.
   bool RemoveTrijectoryPoints();
   /// Places the dots along the ballistic path from `start` (world) with `velocity` (m/s, z
   /// ignored), then runs the figure swap test.
@@ -99,6 +99,8 @@ class BallSoccer : public engine::Component {
  private:
   void CreateArrow();
   void CreateTrajectoryDots();
+  // Takes the dots out of view and keeps them for the next aim; false when none were shown.
+  bool PutAwayTrajectoryDots();
   void AimStep();
   // Ends the aim; when one was under way, kicks and launches with the pull from `from` to `to`.
   void Release(engine::Vec3 from, engine::Vec3 to);
@@ -117,6 +119,8 @@ class BallSoccer : public engine::Component {
   engine::Vec3 launchFrom_, launchTo_;
   // The pull the dots show now: where the aim began and where the handle was at the last placement.
   engine::Vec3 shownFrom_, shownTo_;
+  // The dots of the last aim, out of view since the re-arm, waiting for the next press.
+  std::vector<engine::Handle<engine::Object>> spareDots_;
 };
 
 }  // namespace game

@@ -362,6 +362,7 @@ TEST_F(BallSoccerTest, BallAliveAfterSixSecondsIsRemovedAndCostsAThrowLater) {
   level->TimerImage = &timer;
   game::DotSlider::alreadyTouch = true;  // a belt dot holds the ball
   Frames(2);
+  const std::vector<engine::Handle<Object>> firstRow = launcher->trajectoryPoints;
   Throw({0, -0.2f}, {-3, 0});  // the ball flew one frame
   engine::Handle<Object> timerLeft = &timer;
   Seconds(5.9);
@@ -377,12 +378,24 @@ TEST_F(BallSoccerTest, BallAliveAfterSixSecondsIsRemovedAndCostsAThrowLater) {
   EXPECT_EQ(level->noOfBallToThrough, kThrows - 1);
   EXPECT_TRUE(restingBall->activeSelf());
   EXPECT_TRUE(launcher->trajectoryPoints.empty());
+  for (const engine::Handle<Object>& dot : firstRow) {
+    ASSERT_TRUE(dot);
+    EXPECT_FALSE(dot->activeInHierarchy()) << "a dot is still shown after the re-arm";
+  }
 
-  // The next aim arms again with a fresh row of dots.
+  // The next aim arms again with the same row of dots, shown again with the
+  // nearest two still hidden; no copy of the dot template is made for it.
   BeginAim({-3, 0});
   Frames(2);
-  EXPECT_EQ(launcher->trajectoryPoints.size(), 60u);
+  ASSERT_EQ(launcher->trajectoryPoints.size(), 60u);
+  EXPECT_EQ(launcher->trajectoryPoints, firstRow);
   EXPECT_TRUE(launcher->isPressed);
+  for (size_t i = 0; i < 60; ++i) {
+    EXPECT_TRUE(firstRow[i]->activeInHierarchy());
+    EXPECT_EQ(PlaneShown(*firstRow[i]), i >= 2);
+  }
+  EXPECT_EQ(Named("TrajectoryPoint(Clone)").size(), 59u);
+  EXPECT_EQ(Named("LastPoint").size(), 1u);
 }
 
 TEST_F(BallSoccerTest, BallTakenAwayBeforeSixSecondsSpendsNoThrow) {
