@@ -173,6 +173,9 @@ TEST_F(WindowWorldFlow, ThePlayersOwnMouseClicksIntoLevel1AndWinsIt) {
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << log() << run->err();
   const Mouse mouse(screen, window);
+  // The menu's first frame still shows the pages its Start hides: a click that the X server
+  // delivers before that frame (a slow build) lands on them. Clicks begin once frames have run.
+  ASSERT_TRUE(apptest::WaitForText(logFile, "Mobile Ads SDK initialization finished", 30)) << log();
 
   // Each button is clicked until the game says it was: a click that lands while a page is still
   // growing in is not taken, and is simply made again. A short pause after the click is taken
