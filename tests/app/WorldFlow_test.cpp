@@ -298,7 +298,9 @@ TEST_F(WorldFlow, TheLastLevelEndsTheGameOnTheDesertPage) {
   const apptest::BinaryResult run = RunKickshot(
       {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level60", "--input",
        scriptFile.string(), "--log", log, "--prefs", store.path().string(), "--seconds",
-       std::to_string(quitAt + 10)},  // the script's times count from the launcher's first input
+       // A cap only: the script quits by itself, and its times count again from each throw's
+       // "wait ready", so the run is longer than its last time by the waits before it.
+       "120"},
       dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string text = ReadText(log);
