@@ -145,6 +145,15 @@ const std::vector<Option>& Options() {
          c.contentDir = v[0];
          return std::string();
        }},
+      {"--flow", "NAME", kEveryTool,
+       "the front end to play: world (default: world pages and buttons) or picked (scene objects "
+       "picked by a ray from the page's camera)",
+       [](CommandLine& c, V v) {
+         if (v[0] != "world" && v[0] != "picked")
+           return Quoted(v[0]) + " is not a flow: use world or picked";
+         c.flow = v[0];
+         return std::string();
+       }},
       {"--screenshot-at", "SECONDS PATH", kRun, "save a PNG of the screen at that time",
        [](CommandLine& c, V v) {
          double s = 0;
@@ -241,22 +250,29 @@ constexpr PrefsForm kPrefsForms[] = {
     {PrefsAction::Get, "get", 1, "prefs get KEY"},
     {PrefsAction::Set, "set", 2, "prefs set KEY VALUE [--string]"},
     {PrefsAction::Reset, "reset", 0, "prefs reset --yes"},
+    {PrefsAction::Export, "export", 1, "prefs export FILE"},
+    {PrefsAction::Import, "import", 1, "prefs import FILE"},
 };
 
 std::string ParsePrefsWords(const std::vector<std::string>& words, CommandLine& c) {
-  if (words.empty()) return "prefs needs an action: list, get, set or reset";
+  if (words.empty()) return "prefs needs an action: list, get, set, reset, export or import";
   for (const PrefsForm& form : kPrefsForms) {
     if (form.word != words[0]) continue;
     if (words.size() - 1 != form.arguments)
       return "wrong number of arguments for 'prefs " + words[0] + "': usage is '" +
              std::string(form.usage) + "'";
     c.prefsAction = form.action;
+    if (form.action == PrefsAction::Export || form.action == PrefsAction::Import) {
+      if (words[1].empty()) return "prefs " + words[0] + ": FILE is empty";
+      c.prefsFile = words[1];
+      return {};
+    }
     if (form.arguments >= 1) c.key = words[1];
     if (form.arguments >= 2) c.value = words[2];
     if (form.arguments >= 1 && c.key.empty()) return "prefs " + words[0] + ": KEY is empty";
     return {};
   }
-  return "unknown prefs action " + Quoted(words[0]) + ": use list, get, set or reset";
+  return "unknown prefs action " + Quoted(words[0]) + ": use list, get, set, reset, export or import";
 }
 
 // Checks that only belong together once every argument is read.
@@ -358,6 +374,8 @@ std::string UsageText() {
          "       kickshot prefs list [--prefs PATH]           show every saved value\n"
          "       kickshot prefs get KEY                       show one saved value\n"
          "       kickshot prefs set KEY VALUE [--string]      store a number, or text\n"
+         "       kickshot prefs export FILE                   write every saved value to FILE\n"
+         "       kickshot prefs import FILE                   merge the saved values of FILE in\n"
          "       kickshot prefs reset --yes                   delete every saved value\n"
          "       kickshot check [--content DIR]               check every scene of the build "
          "list,\n"

@@ -12,7 +12,7 @@
 namespace app {
 
 enum class Command { Run, Help, Version, Prefs, Check, Solve, Sheet };
-enum class PrefsAction { List, Get, Set, Reset };
+enum class PrefsAction { List, Get, Set, Reset, Export, Import };
 
 /// `--screenshot-at SECONDS PATH`.
 struct TimedScreenshot {
@@ -35,6 +35,9 @@ struct CommandLine {
   int screenWidth = 1280, screenHeight = 800;
   uint64_t seed = 1;
   std::optional<std::filesystem::path> contentDir;
+  // --flow NAME: which front end the run plays; "world" (the default) or "picked". The
+  // run checks that the flow exists.
+  std::string flow = "world";
   std::vector<TimedScreenshot> screenshots;
 
   // Both the game and `kickshot prefs`.
@@ -45,6 +48,7 @@ struct CommandLine {
   PrefsAction prefsAction = PrefsAction::List;
   std::string key;
   std::string value;
+  std::filesystem::path prefsFile;  // prefs export FILE / prefs import FILE
   int intValue = 0;       // VALUE as a number for `set` without --string
   bool asString = false;  // --string
   bool yes = false;       // --yes

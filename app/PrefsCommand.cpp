@@ -82,6 +82,11 @@ int RunPrefsCommand(const CommandLine& options, std::ostream& out, std::ostream&
       return Set(prefs, options, err);
     case PrefsAction::Reset:
       return Reset(prefs, out, err);
+    case PrefsAction::Export:
+    case PrefsAction::Import:
+      err << "kickshot prefs: " << (options.prefsAction == PrefsAction::Export ? "export" : "import")
+          << " is not available in this build\n";
+      return 1;
   }
   return 1;
 }
