@@ -1,8 +1,15 @@
 #include "app/PrefsCommand.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/ProgressFile.h"
+#include "game/common/ProgressMerge.h"
 
 namespace app {
 namespace {
@@ -62,6 +69,92 @@ int Reset(engine::Prefs& prefs, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+std::string Values(size_t count) {
+  return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
+int Export(engine::Prefs& prefs, const std::filesystem::path& file, std::ostream& out,
+           std::ostream& err) {
+  const std::vector<engine::Prefs::Entry> entries = prefs.List();
+  if (prefs.keptAside()) {
+    err << "kickshot prefs: the store was damaged and was moved aside to "
+        << prefs.keptAside()->string() << "; the export holds none of its values\n";
+  }
+  std::string problem;
+  const std::optional<std::string> text = engine::ProgressFileText(entries, problem);
+  if (!text) {
+    err << "kickshot prefs: cannot export " << prefs.path().string() << ": " << problem
+        << "; nothing was written\n";
+    return 1;
+  }
+  std::string error;
+  if (!engine::WriteFileAtomically(file, *text, error)) {
+    err << "kickshot prefs: could not write " << file.string() << " (" << error << ")\n";
+    return 1;
+  }
+  out << "exported " << Values(entries.size()) << " from " << prefs.path().string() << " to "
+      << file.string() << "\n";
+  return 0;
+}
+
+// The file is judged before the store is even opened: a refused import leaves no trace, not even
+// a fresh empty store.
+std::optional<engine::ProgressFileRead> ReadImport(const std::filesystem::path& file,
+                                                   const std::filesystem::path& store,
+                                                   std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    err << "kickshot prefs: cannot read " << file.string() << " (" << std::strerror(errno)
+        << "); nothing in " << store.string() << " was changed\n";
+    return std::nullopt;
+  }
+  engine::ProgressFileRead read = engine::ReadProgressFile(text.str());
+  if (read.verdict != engine::ProgressFileRead::Verdict::Ok) {
+    err << "kickshot prefs: refused " << file.string() << ": " << read.problem << "; nothing in "
+        << store.string() << " was changed\n";
+    return std::nullopt;
+  }
+  return read;
+}
+
+int Import(const std::filesystem::path& file, const std::filesystem::path& path, std::ostream& out,
+           std::ostream& err) {
+  const std::optional<engine::ProgressFileRead> read = ReadImport(file, path, err);
+  if (!read) return 1;
+  // A write-behind longer than any import: the writer commits nothing before the Save below, so
+  // the whole merge goes into the file in that one transaction, or none of it does.
+  engine::Prefs prefs(path, std::chrono::hours(24));
+  if (!prefs.durable()) {
+    err << "kickshot prefs: cannot import into " << path.string()
+        << ": the store cannot be written now (see the log); nothing was changed\n";
+    return 1;
+  }
+  const game::MergePlan plan = game::PlanMerge(prefs.List(), read->values);
+  bool queued = true;
+  for (const engine::Prefs::Entry& e : plan.writes) {
+    queued =
+        (e.isString ? prefs.SetString(e.key, e.stringValue) : prefs.SetInt(e.key, e.intValue)) &&
+        queued;
+  }
+  if (!queued || !prefs.Save()) {
+    err << "kickshot prefs: could not save the values of " << file.string() << " to "
+        << path.string() << "\n";
+    return 1;
+  }
+  out << "merged " << file.string() << " into " << path.string() << ": "
+      << Values(plan.writes.size()) << " taken from the file, " << plan.keptStored.size()
+      << " kept as the store had them, " << plan.same << " already the same\n";
+  if (!plan.unknown.empty()) {
+    out << Values(plan.unknown.size())
+        << " this build does not know, added where absent and otherwise left as they were:";
+    for (const std::string& key : plan.unknown) out << " " << ShownKey(key);
+    out << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const CommandLine& options, std::ostream& out, std::ostream& err) {
@@ -72,6 +165,7 @@ int RunPrefsCommand(const CommandLine& options, std::ostream& out, std::ostream&
         << "; add --yes to do it\n";
     return 1;
   }
+  if (options.prefsAction == PrefsAction::Import) return Import(options.prefsFile, path, out, err);
   engine::Prefs prefs(path);
   switch (options.prefsAction) {
     case PrefsAction::List:
@@ -83,10 +177,9 @@ int RunPrefsCommand(const CommandLine& options, std::ostream& out, std::ostream&
     case PrefsAction::Reset:
       return Reset(prefs, out, err);
     case PrefsAction::Export:
+      return Export(prefs, options.prefsFile, out, err);
     case PrefsAction::Import:
-      err << "kickshot prefs: " << (options.prefsAction == PrefsAction::Export ? "export" : "import")
-          << " is not available in this build\n";
-      return 1;
+      break;  // answered above, before the store was opened
   }
   return 1;
 }

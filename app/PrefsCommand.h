@@ -1,6 +1,8 @@
 #pragma once
-// `kickshot prefs list | get KEY | set KEY VALUE [--string] | reset --yes`: reads and edits the
-// saved progress from a shell, on the same store the game uses.
+// `kickshot prefs list | get KEY | set KEY VALUE [--string] | reset --yes | export FILE |
+// import FILE`: reads and edits the saved progress from a shell, on the same store the game uses,
+// and carries it to another copy of the game (engine/prefs/ProgressFile.h for the file,
+// game/common/ProgressMerge.h for what an import keeps).
 #include <iosfwd>
 
 #include "app/CommandLine.h"
