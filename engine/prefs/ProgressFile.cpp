@@ -46,6 +46,21 @@ bool FitsInt(const json& value) {
          value.get<long long>() <= std::numeric_limits<int>::max();
 }
 
+// A key that is no UTF-8 would print as garbage; every byte from 0x80 on is shown as "\xNN".
+std::string EveryByteShown(const std::string& key) {
+  std::string shown;
+  for (const char c : Prefs::Quoted(key)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      shown += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xf];
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::optional<std::string> ProgressFileText(const std::vector<Prefs::Entry>& values,
@@ -64,7 +79,8 @@ std::optional<std::string> ProgressFileText(const std::vector<Prefs::Entry>& val
         (void)json(e.key).dump();
         if (e.isString) (void)json(e.stringValue).dump();
       } catch (const json::type_error&) {
-        problem = "the saved value " + Prefs::Quoted(e.key) + " holds bytes that are no UTF-8 text";
+        problem =
+            "the saved value " + EveryByteShown(e.key) + " holds bytes that are no UTF-8 text";
         return std::nullopt;
       }
     }
