@@ -4,6 +4,7 @@
 // refused, naming the file and what is wrong, and not one value changes; two copies each further
 // in a different part of the game end up with both.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -170,6 +171,32 @@ TEST_F(PrefsCarry, ADamagedForeignOrNewerFileIsRefusedByNameAndChangesNothing) {
   const PrefsDb none = Store("none.db");
   EXPECT_EQ(Import(none, file).exitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(none.path()));
+}
+
+// A newer build's store is read and never written: an import into it is refused rather than
+// merged into memory and lost, and not a byte of the file changes.
+TEST_F(PrefsCarry, AStoreThatCannotBeWrittenTakesNoImport) {
+  const PrefsDb home = Store("home.db"), newer = Store("newer.db");
+  Seed(home, kPlayer);
+  const std::filesystem::path file = dir_ / "progress.json";
+  ASSERT_EQ(Export(home, file).exitCode, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(newer.path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                         " ivalue INTEGER, svalue TEXT, synced INTEGER) WITHOUT ROWID;"
+                         "INSERT INTO prefs VALUES('Unlock_ParkLevels', 0, 2, NULL, 1);"
+                         "PRAGMA user_version = 2;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string before = ReadText(newer.path());
+
+  const BinaryResult r = Import(newer, file);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Has(r.err, "cannot import into " + newer.path().string())) << r.err;
+  EXPECT_TRUE(Has(r.err, "written by a newer build")) << r.err;
+  EXPECT_EQ(ReadText(newer.path()), before);
 }
 
 TEST_F(PrefsCarry, TwoCopiesEachFurtherSomewhereElseBothEndUpWithAllOfIt) {
