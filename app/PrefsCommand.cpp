@@ -102,12 +102,15 @@ int Export(engine::Prefs& prefs, const std::filesystem::path& file, std::ostream
 std::optional<engine::ProgressFileRead> ReadImport(const std::filesystem::path& file,
                                                    const std::filesystem::path& store,
                                                    std::ostream& err) {
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(file, ec);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    err << "kickshot prefs: cannot read " << file.string() << " (" << std::strerror(errno)
-        << "); nothing in " << store.string() << " was changed\n";
+  if (in && !folder) text << in.rdbuf();
+  if (!in || in.bad() || folder) {
+    err << "kickshot prefs: cannot read " << file.string() << " ("
+        << (folder ? "it is a folder" : std::strerror(errno)) << "); nothing in " << store.string()
+        << " was changed\n";
     return std::nullopt;
   }
   engine::ProgressFileRead read = engine::ReadProgressFile(text.str());
