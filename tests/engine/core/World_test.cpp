@@ -79,6 +79,7 @@ TEST_F(World, EveryChangeFindCanSeeMovesTheRevision) {
     c.make();
     EXPECT_NE(world().revision(), before) << c.change;
   }
+  world().Frame(1.0 / 60);  // the destroyed child leaves the world
   const uint64_t settled = world().revision();
   world().Frame(1.0 / 60);
   world().Frame(1.0 / 60);
