@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -48,6 +50,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/GameManager.h"
 
 namespace app {
 namespace {
@@ -113,6 +116,79 @@ std::vector<ScriptEvent> Parsed(const std::string& text) {
   return script.ok() ? script.events : std::vector<ScriptEvent>{};
 }
 
+// --- lean copies ------------------------------------------------------------------------------
+//
+// Every candidate is played in a fork of the process that holds the level, and the kernel pays
+// for each of that process's mappings twice per candidate: copying it at the fork and tearing it
+// down at the exit. Most of them belong to libraries a headless candidate never enters (the
+// window system, the sound servers, the sound and picture codecs other than the built-in ones),
+// about 300 of some 470. Those are left out of a candidate's copy. Should a copy reach into one
+// after all, it dies of the fault before it has answered, and the candidate is played again in
+// a copy with everything (RunInCopy), so a lean copy can cost time but never change an answer.
+class LeanCopies {
+ public:
+  // Marks the mappings of the libraries below as not to be copied; from then on this process
+  // and its copies make lean copies.
+  static void Start() {
+    static const char* const kLeftOut[] = {
+        "libX",       "libxcb",     "libxkbcommon",  "libwayland",   "libdecor",      "libdrm",
+        "libgbm",     "libasound",  "libpulse",      "libjack",      "libsamplerate", "libasyncns",
+        "libdbus",    "libmodplug", "libfluidsynth", "libinstpatch", "libvorbis",     "libogg",
+        "libopus",    "libFLAC",    "libmpg123",     "libmp3lame",   "libsndfile",    "libjpeg",
+        "libtiff",    "libwebp",    "libLerc",       "libjbig",      "libdeflate",    "libgobject",
+        "libgmodule", "libffi",     "libgomp",       "libexpat",     "libreadline",   "libtinfo",
+        "libdb-",     "libgcrypt",  "libgpg-error"};
+    Ranges().clear();
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+      const size_t path = line.find('/');
+      if (path == std::string::npos) continue;
+      const size_t name = line.rfind('/') + 1;
+      bool leftOut = false;
+      for (const char* prefix : kLeftOut)
+        leftOut = leftOut || line.compare(name, std::strlen(prefix), prefix) == 0;
+      uintptr_t from = 0, to = 0;
+      if (!leftOut || std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2) continue;
+      Ranges().push_back({from, to});
+    }
+    Mark(MADV_DONTFORK);
+  }
+  static bool On() { return !Ranges().empty(); }
+  // While a whole copy is made.
+  static void Suspend() { Mark(MADV_DOFORK); }
+  static void Resume() { Mark(MADV_DONTFORK); }
+
+ private:
+  static std::vector<std::pair<uintptr_t, uintptr_t>>& Ranges() {
+    static std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    return ranges;
+  }
+  static void Mark(int advice) {
+    for (const auto& [from, to] : Ranges())
+      madvise(reinterpret_cast<void*>(from), to - from, advice);
+  }
+};
+
+// Forks a copy to carry out one order: returns 0 in the copy; in this process, once the copy has
+// ended, its pid, or -1 when no copy could be made. A copy made lean (`lean`, and this process
+// makes lean copies) that died of a signal has answered nothing, and the order is carried out
+// again in a whole copy.
+pid_t RunInCopy(bool lean) {
+  lean = lean && LeanCopies::On();
+  for (;;) {
+    if (!lean && LeanCopies::On()) LeanCopies::Suspend();
+    const pid_t copy = fork();
+    if (!lean && LeanCopies::On()) LeanCopies::Resume();
+    // A lean copy that faults is expected now and then: no core dump for it.
+    if (copy == 0 && lean) prctl(PR_SET_DUMPABLE, 0);
+    if (copy <= 0) return copy;
+    int status = 0;
+    waitpid(copy, &status, 0);
+    if (!lean || !WIFSIGNALED(status)) return copy;
+    lean = false;
+  }
+}
+
 // --- one level, played headless ---------------------------------------------------------------
 
 // The level loaded in this process and played frame by frame, drawing nothing.
@@ -146,6 +222,7 @@ class LevelSim {
     hooks_.launcherReady = LauncherAcceptsInput;
     WarmTemplates(options);
     LeaveBigPicturesOut();
+    LeanCopies::Start();
     return true;
   }
 
@@ -272,16 +349,17 @@ class LevelSim {
     const int64_t limit =
         static_cast<int64_t>((m.release + (toNextThrow ? kReadyLimit : kThrowLimit)) / kDt);
     const bool ended = Play(Parsed(text), limit, [&](const ScriptPlayer& p) {
-      if (LevelWon(*world_)) {
+      const Watched& now = Watch();
+      if (now.won) {
         out.result = ThrowResult::Won;
         out.wonAt = static_cast<double>(frame_ - start) * kDt;
         return true;
       }
-      if (std::optional<int> left = ThrowsLeft(*world_); left && *left <= 0) {
+      if (now.level && now.level->noOfBallToThrough <= 0) {
         out.result = ThrowResult::Failed;
         return true;
       }
-      const engine::Object* ball = BallInPlay(*world_);
+      const engine::Object* ball = now.ball;
       if (ball) {
         launched = true;
         if (goal)
@@ -344,6 +422,25 @@ class LevelSim {
   }
 
  private:
+  // What a throw watches every frame, looked up again only when the level's objects changed:
+  // each lookup walks every object, and a candidate asks a few hundred frames running.
+  struct Watched {
+    uint64_t revision = ~uint64_t{0};
+    bool won = false;
+    const engine::Object* ball = nullptr;
+    const game::GameManager* level = nullptr;
+  };
+  const Watched& Watch() {
+    if (watched_.revision != world_->revision()) {
+      watched_.won = LevelWon(*world_);
+      watched_.ball = BallInPlay(*world_);
+      watched_.level = world_->FindObjectOfType<game::GameManager>();
+      watched_.revision = world_->revision();
+    }
+    return watched_;
+  }
+
+  Watched watched_;
   std::unique_ptr<engine::Prefs> store_;
   std::unique_ptr<engine::World> world_;
   engine::InputSystem* input_ = nullptr;
@@ -418,10 +515,10 @@ void Tell(int fd, const Message& m) { WriteAll(fd, &m, sizeof m); }
     }
     const bool takesOver = c.order == Order::Open || c.order == Order::Advance;
     const Usage before = Usage::Now();
-    const pid_t copy = fork();
+    // Only a candidate's copy is lean: one that takes over the orders makes copies of its own.
+    const pid_t copy = RunInCopy(c.order == Order::Try || c.order == Order::Motion);
     if (copy < 0) _exit(1);
     if (copy > 0) {
-      waitpid(copy, nullptr, 0);
       const Usage after = Usage::Now();
       if (takesOver) {
         // The copy told of its own time before it went; leave its share out of ours.

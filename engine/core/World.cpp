@@ -135,6 +135,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
   Object& o = *objects_.back();
   o.serial_ = nextSerial_++;
+  ++revision_;
   if (parent) {
     o.transform_.parent_ = parent;
     parent->transform_.children_.push_back(&o);
@@ -176,6 +177,7 @@ void World::DontDestroyOnLoad(Object& object) {
 }
 
 void World::MarkDestroyed(Object& object) {
+  ++revision_;
   if (!object.destroyed_) markedForRemoval_.emplace_back(&object);
   object.destroyed_ = true;
   removalPending_ = true;
@@ -244,6 +246,7 @@ void World::Wake(Component& c) {
 }
 
 void World::OnActivated(Object& object) {
+  ++revision_;
   // Parents first. Hooks may switch objects further down, so each is checked when reached.
   for (const Handle<Object>& h : TreeHandles(object)) {
     Object* o = h.Get();
@@ -256,6 +259,7 @@ void World::OnActivated(Object& object) {
 }
 
 void World::OnDeactivated(Object& object) {
+  ++revision_;
   for (const Handle<Object>& h : TreeHandles(object)) {
     Object* o = h.Get();
     if (!o || o->activeInHierarchy()) continue;
@@ -277,6 +281,7 @@ void World::Awaken(Object& root) {
     o->staged_ = false;
     o->awakened_ = true;
   }
+  ++revision_;
   if (!root.destroyed_ && root.activeInHierarchy()) OnActivated(root);
 }
 
@@ -438,6 +443,7 @@ bool World::FlushPass() {
         if (doomedSet.count(child)) continue;
         child->transform_.parent_ = nullptr;
         child->destroyed_ = true;
+        ++revision_;
         markedForRemoval_.emplace_back(child);
         removalPending_ = true;
       }

@@ -87,6 +87,10 @@ class World {
     }
     return out;
   }
+  /// Changes whenever an object is made, joins the world, is destroyed, or is switched on or off:
+  /// what Find and FindWithTag answer cannot have changed while it stays the same, unless a name
+  /// or a tag was rewritten. For a caller that asks every frame, like a tool watching a level.
+  uint64_t revision() const { return revision_; }
   /// Every live object (roots and children), in creation order.
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
   std::vector<Object*> RootObjects() const;
@@ -202,6 +206,7 @@ class World {
   Scheduler scheduler_;
   std::vector<std::unique_ptr<Object>> objects_;
   uint64_t nextSerial_ = 0;
+  uint64_t revision_ = 0;
   // The objects that may have a component with an Update of its own, in creation order: a scene
   // is mostly pictures, colliders and preview dots, and the frame need not visit them.
   std::vector<Object*> updateList_;

@@ -25,7 +25,16 @@ void ImageTimer::Reflect(engine::TypeBuilder<ImageTimer>& t) {
 void ImageTimer::OnEnable() { StartSequence(Countdown()); }
 
 void ImageTimer::Update() {
-  if (world().FindObjectOfType<SoccerBallMan>()) return;
+  // The ball's figure lives for a whole level, so the one found last answers nearly every frame;
+  // the search over every object (a tenth of a frame's work in a level of a few hundred objects)
+  // runs only once it is gone. Found once, it was not being created, so the checks here are the
+  // search's own.
+  const SoccerBallMan* known = ballMan_.Get();
+  if (known && known->enabled() && !known->object().destroyed() &&
+      known->object().activeInHierarchy())
+    return;
+  ballMan_ = world().FindObjectOfType<SoccerBallMan>();
+  if (ballMan_) return;
   GameManager* level = GameManager::Instance.Get();
   if (level && level->TimerImage) level->TimerImage->SetActive(false);
 }

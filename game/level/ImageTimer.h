@@ -8,6 +8,8 @@
 
 namespace game {
 
+class SoccerBallMan;
+
 class ImageTimer : public engine::Component {
  public:
   /// The object whose UI image is the ring.
@@ -20,6 +22,8 @@ class ImageTimer : public engine::Component {
 
  private:
   engine::Task Countdown();
+
+  engine::Handle<SoccerBallMan> ballMan_;  // the figure found last frame, while it lasts
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 // Look-ups, the order of one frame, and the dump of the live tree.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,35 @@ TEST_F(World, FindsTheFirstLiveActiveObjectInCreationOrder) {
   EXPECT_EQ(world().Find("Nobody"), nullptr);
   EXPECT_EQ(world().FindWithTag("Untagged"), &disabledOnly);
   world().DiscardStaged(staged);
+}
+
+// A watcher that looks again only when the revision moved must never miss what Find would see.
+TEST_F(World, EveryChangeFindCanSeeMovesTheRevision) {
+  Object& parent = world().CreateObject("Parent");
+  Object& child = world().CreateObject("Child", &parent);
+  Object& staged = world().CreateStagedObject("Staged");
+  world().Frame(1.0 / 60);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const std::vector<Case> changes = {
+      {"an object made", [&] { world().CreateObject("Made"); }},
+      {"a parent switched off", [&] { parent.SetActive(false); }},
+      {"a parent switched on", [&] { parent.SetActive(true); }},
+      {"a child destroyed", [&] { world().Destroy(child); }},
+      {"a staged object joining", [&] { world().Awaken(staged); }},
+  };
+  for (const Case& c : changes) {
+    const uint64_t before = world().revision();
+    c.make();
+    EXPECT_NE(world().revision(), before) << c.change;
+  }
+  world().Frame(1.0 / 60);  // the destroyed child leaves the world
+  const uint64_t settled = world().revision();
+  world().Frame(1.0 / 60);
+  world().Frame(1.0 / 60);
+  EXPECT_EQ(world().revision(), settled) << "frames that change nothing";
 }
 
 TEST_F(World, ChildrenAndComponentsAreFoundByPathAndTypeName) {
