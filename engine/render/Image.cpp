@@ -159,6 +159,8 @@ SDL_Surface* Image::DecodeLocked() const {
     return nullptr;
   }
   surface_ = decoded;
+  Log::Debug("decoded picture " + key_ + " (" + std::to_string(width_) + " x " +
+             std::to_string(height_) + ")");
   if (opaque_ < 0) opaque_ = AllOpaque(surface_) ? 1 : 0;
   return surface_;
 }
