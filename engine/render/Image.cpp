@@ -57,7 +57,8 @@ class Crc32 {
       table_[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n)
-      for (int t = 1; t < 8; ++t) table_[t][n] = (table_[t - 1][n] >> 8) ^ table_[0][table_[t - 1][n] & 0xff];
+      for (int t = 1; t < 8; ++t)
+        table_[t][n] = (table_[t - 1][n] >> 8) ^ table_[0][table_[t - 1][n] & 0xff];
   }
   uint32_t operator()(const unsigned char* p, size_t size) const {
     uint32_t c = 0xFFFFFFFFu;
@@ -139,7 +140,11 @@ bool ReadWholeFile(const std::string& file, std::vector<unsigned char>& bytes) {
 }  // namespace
 
 Image::Image(std::string key, std::string file, int width, int height, int opaque)
-    : key_(std::move(key)), file_(std::move(file)), width_(width), height_(height), opaque_(opaque) {}
+    : key_(std::move(key)),
+      file_(std::move(file)),
+      width_(width),
+      height_(height),
+      opaque_(opaque) {}
 
 Image::~Image() { SDL_FreeSurface(surface_); }
 
