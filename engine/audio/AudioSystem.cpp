@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "engine/audio/AudioListener.h"
@@ -55,7 +56,13 @@ bool AudioSystem::OpenDevice(int channels) {
     return false;
   }
   Mix_Init(MIX_INIT_OGG);  // without it Ogg clips still load, only later and slower
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The silent driver of headless runs has no device to feed: its mixing thread sleeps a
+  // buffer's length between mixes, and closing the device waits out that sleep, which at 1024
+  // samples is 23 ms of every headless run's exit. Nothing is heard, so a short buffer costs
+  // nothing; a real device keeps the buffer that plays without gaps.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool silent = driver != nullptr && std::string_view(driver) == "dummy";
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, silent ? 256 : 1024) != 0) {
     Log::Warning(std::string("No sound device, playing silently: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

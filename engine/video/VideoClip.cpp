@@ -26,6 +26,7 @@ bool PositiveInt(const nlohmann::json& j, const char* key, int& out) {
 // One frame of a sheet as a picture of its own, so a sprite renderer can show it like any sprite.
 SpritePtr CutFrame(const Sprite& sheet, int index, int x, int y, int w, int h) {
   SDL_Surface* from = sheet.image->surface();
+  if (!from) return nullptr;  // the sheet's pixels cannot be decoded; the error is logged
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!to) return nullptr;
   if (SDL_MUSTLOCK(from)) SDL_LockSurface(from);
@@ -57,6 +58,8 @@ std::string ReadSheet(const nlohmann::json& j, const Content& content, VideoClip
     if (!frame) return "sheet: cannot cut frame " + std::to_string(i) + ": " + SDL_GetError();
     clip.frames.push_back(std::move(frame));
   }
+  // Every frame has its own pixels now; the sheet's decoded copy would only sit in memory.
+  sheet->image->ReleasePixels();
   return {};
 }
 
