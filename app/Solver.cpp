@@ -221,39 +221,14 @@ class LevelSim {
     }
     hooks_.launcherReady = LauncherAcceptsInput;
     WarmTemplates(options);
-    LeaveBigPicturesOut();
     LeanCopies::Start();
     return true;
   }
 
-  // Nothing is drawn while solving, yet the level's pictures are decoded with it, and the big
-  // ones (backdrops, four megabytes each) would be copied into the page tables of every
-  // candidate's process. Their pixels are left out of the copies: a copy that ever read one
-  // would find it blank, and none does, as none draws.
-  void LeaveBigPicturesOut() {
-    constexpr size_t kBig = 256 << 10;
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::set<const void*> done;
-    for (const auto& o : world_->objects()) {
-      const auto* renderer = o->GetComponent<engine::SpriteRenderer>();
-      if (!renderer || !renderer->sprite || !renderer->sprite->image) continue;
-      const SDL_Surface* surface = renderer->sprite->image->surface();
-      if (!surface || !surface->pixels || !done.insert(surface->pixels).second) continue;
-      const size_t size = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
-      if (size < kBig) continue;
-      // Whole pages inside the pixels only: the allocator's own words around them stay.
-      const uintptr_t from =
-          (reinterpret_cast<uintptr_t>(surface->pixels) + page - 1) & ~(page - 1);
-      const uintptr_t to = (reinterpret_cast<uintptr_t>(surface->pixels) + size) & ~(page - 1);
-      if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_WIPEONFORK);
-    }
-  }
-
-  // Reads every template, and decodes the small pictures they show, here in the process the
-  // candidates are copied from. A throw spawns score pop-ups, stars and dots again and again,
-  // and each copy would otherwise read their files and decode their pictures afresh, which costs
-  // more than its frames. Big pictures (other worlds' backdrops, pages) stay undecoded: each
-  // would make every copy dearer to make.
+  // Reads every template, and the pictures they show, here in the process the candidates are
+  // copied from. A throw spawns score pop-ups, stars and dots again and again, and each copy
+  // would otherwise read their files afresh, which costs more than its frames. Nothing is drawn
+  // while solving, so no picture is ever decoded: a picture costs its name and size only.
   void WarmTemplates(const SolverOptions& options) {
     std::vector<std::filesystem::path> roots = {options.contentDir};
     roots.insert(roots.end(), options.extraContentRoots.begin(), options.extraContentRoots.end());
@@ -267,9 +242,7 @@ class LevelSim {
           SpritesIn(*t, sprites);
       }
     for (const std::string& name : sprites)
-      if (std::optional<std::filesystem::path> png =
-              world_->content().Find("sprites", name, {".png"}))
-        if (SmallPicture(*png)) engine::Sprite::Load(world_->content(), name);
+      engine::Sprite::Load(world_->content(), name);
   }
 
   static void SpritesIn(const nlohmann::json& j, std::set<std::string>& out) {
@@ -283,18 +256,6 @@ class LevelSim {
     } else if (j.is_array()) {
       for (const auto& value : j) SpritesIn(value, out);
     }
-  }
-
-  // A PNG of at most 256 KB of pixels, read from its header.
-  static bool SmallPicture(const std::filesystem::path& png) {
-    unsigned char header[24] = {};
-    std::ifstream in(png, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    const auto be = [&](int at) {
-      return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
-             (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
-    };
-    return uint64_t{be(16)} * uint64_t{be(20)} * 4 <= (256u << 10);
   }
 
   engine::World& world() { return *world_; }
