@@ -131,13 +131,16 @@ class LeanCopies {
   // and its copies make lean copies.
   static void Start() {
     static const char* const kLeftOut[] = {
-        "libX",       "libxcb",     "libxkbcommon",  "libwayland",   "libdecor",      "libdrm",
-        "libgbm",     "libasound",  "libpulse",      "libjack",      "libsamplerate", "libasyncns",
-        "libdbus",    "libmodplug", "libfluidsynth", "libinstpatch", "libvorbis",     "libogg",
-        "libopus",    "libFLAC",    "libmpg123",     "libmp3lame",   "libsndfile",    "libjpeg",
-        "libtiff",    "libwebp",    "libLerc",       "libjbig",      "libdeflate",    "libgobject",
-        "libgmodule", "libffi",     "libgomp",       "libexpat",     "libreadline",   "libtinfo",
-        "libdb-",     "libgcrypt",  "libgpg-error"};
+        // the window system and the sound servers
+        "libX", "libxcb", "libxkbcommon", "libwayland", "libdecor", "libdrm", "libgbm",
+        "libasound", "libpulse", "libjack", "libsamplerate", "libasyncns", "libdbus",
+        // sound and picture codecs, and what they stand on (pictures are decoded when drawn)
+        "libmodplug", "libfluidsynth", "libinstpatch", "libvorbis", "libogg", "libopus",
+        "libFLAC", "libmpg123", "libmp3lame", "libsndfile", "libjpeg", "libtiff", "libwebp",
+        "libLerc", "libjbig", "libdeflate", "libpng", "libz.", "libgobject",
+        "libgmodule", "libffi", "libgomp", "libexpat", "libreadline", "libtinfo", "libdb-",
+        "libgcrypt", "libgpg-error", "libzstd", "liblzma", "liblz4", "libcap", "libpcre2",
+        "libgraphite2", "libbrotli"};
     Ranges().clear();
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
