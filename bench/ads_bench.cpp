@@ -23,8 +23,8 @@
 #include "app/Registration.h"
 #include "engine/adsdk/AdsSystem.h"
 #include "engine/adsdk/BannerView.h"
-#include "engine/adsdk/SdkCore.h"
 #include "engine/adsdk/MobileAds.h"
+#include "engine/adsdk/SdkCore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -137,8 +137,7 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
     std::function<void(int&, const engine::ads::AdValue&)> action =
         [](int& count, const engine::ads::AdValue& value) { count += value.value > 0 ? 1 : 0; };
     view->OnAdPaid += [&work, action](engine::ads::AdValue value) {
-      engine::ads::MainThreadDispatcher::Enqueue(
-          [&work, action, value] { action(work, value); });
+      engine::ads::MainThreadDispatcher::Enqueue([&work, action, value] { action(work, value); });
     };
   }
   for (auto _ : state) {
