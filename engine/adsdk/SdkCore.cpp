@@ -126,7 +126,11 @@ void Core::ResetLocked() {
   loads.clear();
   pending_.clear();
   readyOnMain_.clear();
-  queue_.clear();
+  {
+    std::lock_guard queued(queueLock_);
+    queue_.clear();
+    actionsFrom_.store(UINT64_MAX, std::memory_order_release);
+  }
   workFrom_ = UINT64_MAX;
   ShownChanged();
   outcomeIndex_.clear();
@@ -187,22 +191,26 @@ void Core::WorkFrom(uint64_t frame) {
 
 void Core::RecountWorkLocked() {
   uint64_t from = UINT64_MAX;
-  if (!queue_.empty()) from = queue_.front().frame + 1;  // an action waits for the next frame
   for (const Pending& p : pending_) from = std::min(from, p.dueFrame);
   if (!readyOnMain_.empty()) from = 0;
   workFrom_.store(from, std::memory_order_release);
 }
 
-void Core::Enqueue(std::function<void()> action) {
-  std::lock_guard lock(mutex);
-  queue_.push_back({frame_, std::move(action)});
-  WorkFrom(frame_ + 1);
+void Core::Enqueue(Task action) {
+  std::lock_guard lock(queueLock_);
+  const uint64_t frame = frame_.load(std::memory_order_acquire);
+  queue_.push_back({frame, std::move(action)});
+  // An action waits for the frame after the one it came in.
+  if (frame + 1 < actionsFrom_.load(std::memory_order_relaxed))
+    actionsFrom_.store(frame + 1, std::memory_order_release);
 }
 
 void Core::BeginFrame(World* w, uint64_t frame, int width, int height) {
+  frame_.store(frame, std::memory_order_release);
+  // Only the main thread writes these, so it may read them unlocked; most frames they stand.
+  if (world == w && screenWidth == width && screenHeight == height) return;
   std::lock_guard lock(mutex);
   world = w;  // a reset of the process state between tests lets go of the world
-  frame_ = frame;
   screenWidth = width;
   screenHeight = height;
 }
@@ -220,61 +228,62 @@ void Core::Deliver(std::function<void()> call) {
   worker->RunAndWait(call);
 }
 
+void Core::RunDueActions(uint64_t now) {
+  {
+    std::lock_guard lock(queueLock_);
+    // Those enqueued in this frame, before its point, wait for the next one.
+    auto due = queue_.begin();
+    while (due != queue_.end() && due->frame < now) ++due;
+    if (due == queue_.end()) {
+      running_.swap(queue_);
+    } else {
+      running_.insert(running_.end(), std::make_move_iterator(queue_.begin()),
+                      std::make_move_iterator(due));
+      queue_.erase(queue_.begin(), due);
+    }
+    actionsFrom_.store(queue_.empty() ? UINT64_MAX : queue_.front().frame + 1,
+                       std::memory_order_release);
+  }
+  // By index: an action may enqueue more (into queue_, for the next frame), never into running_.
+  for (size_t i = 0; i < running_.size(); ++i) running_[i].run();
+  running_.clear();
+}
+
 void Core::RunFramePoint() {
-  const uint64_t now = frame_;
-  if (workFrom_.load(std::memory_order_acquire) > now) return;
+  const uint64_t now = frame_.load(std::memory_order_acquire);
   // 1. The actions enqueued before this frame, taken in one go (an ad event often brings
   // several); those they enqueue carry this frame's number and wait for the next one.
-  {
-    std::lock_guard lock(mutex);
-    while (!queue_.empty() && queue_.front().frame < now) {
-      running_.push_back(std::move(queue_.front().run));
-      queue_.pop_front();
-    }
-    // With no answer due either, the count is brought up to date here; whatever the actions
-    // ask for lowers it again.
-    const bool answersDue =
-        setup.delivery == Delivery::Worker
-            ? !readyOnMain_.empty()
-            : std::any_of(pending_.begin(), pending_.end(),
-                          [now](const Pending& p) { return p.dueFrame <= now; });
-    if (!answersDue) RecountWorkLocked();
-  }
-  for (size_t i = 0; i < running_.size(); ++i)
-    if (running_[i]) running_[i]();
-  running_.clear();
-  if (workFrom_.load(std::memory_order_acquire) > now) return;
+  if (actionsFrom_.load(std::memory_order_acquire) <= now) RunDueActions(now);
   // 2. The network's answers due by now, oldest first; an answer due at once that a handler asks
-  // for comes in this same pass.
-  for (;;) {
-    Pending next;
+  // for comes in this same pass. They are taken in batches, each in the order they were due: an
+  // answer a handler asks for is due no earlier than now and was asked for later than every
+  // answer of the batch, so it comes after all of them, as it would one by one.
+  std::vector<Pending>& batch = delivering_;
+  while (workFrom_.load(std::memory_order_acquire) <= now) {
+    batch.clear();
     {
       std::lock_guard lock(mutex);
       if (setup.delivery == Delivery::Worker) {
-        if (readyOnMain_.empty()) {
-          RecountWorkLocked();
-          break;
-        }
-        next.call = std::move(readyOnMain_.front());
-        next.mainOnly = true;
-        readyOnMain_.pop_front();
+        for (auto& call : readyOnMain_) batch.push_back({0, 0, true, std::move(call)});
+        readyOnMain_.clear();
       } else {
-        auto due = std::min_element(
-            pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-              return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
-            });
-        if (due == pending_.end() || due->dueFrame > now) {
-          RecountWorkLocked();
-          break;
-        }
-        next = std::move(*due);
-        pending_.erase(due);
+        auto late = std::partition(pending_.begin(), pending_.end(),
+                                   [now](const Pending& p) { return p.dueFrame <= now; });
+        batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(late));
+        pending_.erase(pending_.begin(), late);
+        std::sort(batch.begin(), batch.end(), [](const Pending& a, const Pending& b) {
+          return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
+        });
       }
+      // What the batch's handlers ask for lowers it again.
+      RecountWorkLocked();
     }
-    if (next.mainOnly)
-      next.call();
-    else
-      Deliver(std::move(next.call));
+    for (Pending& next : batch) {
+      if (next.mainOnly)
+        next.call();
+      else
+        Deliver(std::move(next.call));
+    }
   }
 }
 

@@ -26,10 +26,27 @@
 #include "engine/adsdk/FullScreenAds.h"
 #include "engine/adsdk/MobileAds.h"
 #include "engine/adsdk/NetworkConfig.h"
+#include "engine/adsdk/Task.h"
 
 namespace engine::ads::detail {
 
 using Clock = std::chrono::steady_clock;
+
+// The main-thread queue's own lock. It is held only to add one action or to take a frame's
+// actions in one go, never across a call into the game, so a waiter spins for a few instructions
+// at most; the frame takes it once when actions are due and not at all when none are, where a
+// mutex costs some sixty instructions a frame for each time it is taken.
+class QueueLock {
+ public:
+  void lock() {
+    while (held_.exchange(true, std::memory_order_acquire))
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> held_{false};
+};
 
 // The SDK's own thread: runs jobs when their time comes, one at a time, in due order.
 class Worker {
@@ -106,7 +123,8 @@ class Core {
   // SDK work that must happen on the main thread at its point of the frame (screen changes asked
   // for from the worker).
   void ScheduleOnMain(std::function<void()> work);
-  void Enqueue(std::function<void()> action);
+  // From any thread: runs at the SDK's point of the next frame, after those enqueued before.
+  void Enqueue(Task action);
 
   // --- the SDK's point of the frame (main thread) ------------------------------------------------
   void BeginFrame(World* world, uint64_t frame, int screenWidth, int screenHeight);
@@ -161,9 +179,11 @@ class Core {
   };
   struct Action {
     uint64_t frame;
-    std::function<void()> run;
+    Task run;
   };
   void ResetLocked();
+  // 1. of the frame point: the actions enqueued before this frame, in enqueue order.
+  void RunDueActions(uint64_t now);
   // Lowers the frame from which the frame point has work (state locked).
   void WorkFrom(uint64_t frame);
   // The frame point's work left after it ran (state locked).
@@ -176,11 +196,20 @@ class Core {
   std::atomic<uint64_t> frame_{0};
   std::vector<Pending> pending_;                   // Frames delivery
   std::deque<std::function<void()>> readyOnMain_;  // Worker delivery, handed to the main thread
-  std::deque<Action> queue_;
-  std::vector<std::function<void()>> running_;  // this frame's due actions, main thread only
-  // The first frame at which the frame point has anything to run: most frames it has nothing,
-  // and it then costs one atomic read instead of its locks.
+  std::vector<Pending> delivering_;  // the frame point's batch of answers, main thread only
+  // The first frame at which the frame point has an answer to deliver: most frames it has
+  // nothing, and it then costs one atomic read instead of its locks.
   std::atomic<uint64_t> workFrom_{UINT64_MAX};
+
+  // The main-thread queue, apart from the rest of the state so that an action costs no mutex.
+  // Actions carry the frame they were enqueued in, so the queue is in frame order; the frame
+  // point swaps out the whole queue when all of it is due (the usual case), and the two vectors
+  // keep their room from frame to frame.
+  QueueLock queueLock_;
+  std::vector<Action> queue_;    // guarded by queueLock_
+  std::vector<Action> running_;  // this frame's due actions, main thread only
+  // The first frame at which an action is due (guarded by queueLock_ for writing).
+  std::atomic<uint64_t> actionsFrom_{UINT64_MAX};
   std::atomic<uint64_t> shown_{0};
   std::map<int, size_t> outcomeIndex_;
   std::unique_ptr<Worker> worker_;
