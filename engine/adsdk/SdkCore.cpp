@@ -12,7 +12,7 @@ namespace engine::ads::detail {
 // --- the worker thread
 // ----------------------------------------------------------------------------
 
-void Worker::Post(Clock::time_point due, std::function<void()> job) {
+void Worker::Post(Clock::time_point due, Task job) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
@@ -20,7 +20,7 @@ void Worker::Post(Clock::time_point due, std::function<void()> job) {
   wake_.notify_all();
 }
 
-void Worker::RunAndWait(std::function<void()> job) {
+void Worker::RunAndWait(Task& job) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
   Post(Clock::now(), [&] {
@@ -63,7 +63,7 @@ void Worker::Loop() {
       wake_.wait_until(lock, due);
       continue;
     }
-    std::function<void()> run = std::move(first->run);
+    Task run = std::move(first->run);
     jobs_.erase(first);
     lock.unlock();
     run();
@@ -124,17 +124,20 @@ void Core::ResetLocked() {
   ads.clear();
   modals.clear();
   loads.clear();
-  pending_.clear();
-  readyOnMain_.clear();
+  {
+    std::lock_guard answers(answersLock_);
+    pending_.clear();
+    readyOnMain_.clear();
+    workFrom_ = UINT64_MAX;
+    nextSeq_ = 0;
+  }
   {
     std::lock_guard queued(queueLock_);
     queue_.clear();
     actionsFrom_.store(UINT64_MAX, std::memory_order_release);
   }
-  workFrom_ = UINT64_MAX;
   ShownChanged();
   outcomeIndex_.clear();
-  nextSeq_ = 0;
   frame_ = 0;
   worker_ = std::make_unique<Worker>();
 }
@@ -153,19 +156,21 @@ uint64_t Core::FramesFor(int latencyMs) const {
   return static_cast<uint64_t>(std::ceil(latencyMs / frameMs - 1e-9));
 }
 
-void Core::Schedule(int latencyMs, std::function<void()> callback) {
-  std::lock_guard lock(mutex);
+void Core::Schedule(int latencyMs, Task callback) {
+  // Only the main thread changes the set-up, and never while the worker runs.
   if (setup.delivery == Delivery::Frames) {
-    const uint64_t due = frame_ + FramesFor(latencyMs);
-    pending_.push_back({due, nextSeq_++, false, std::move(callback)});
+    const uint64_t due = frame_.load(std::memory_order_acquire) + FramesFor(latencyMs);
+    std::lock_guard lock(answersLock_);
+    AddPending({due, nextSeq_++, false, std::move(callback)});
     WorkFrom(due);
     return;
   }
+  std::lock_guard lock(mutex);
   worker_->Post(Clock::now() + std::chrono::milliseconds(std::max(0, latencyMs)),
-                [this, callback = std::move(callback)] {
+                [this, callback = std::move(callback)]() mutable {
                   if (eventsOnMain) {
-                    std::lock_guard relock(mutex);
-                    readyOnMain_.push_back(callback);
+                    std::lock_guard answers(answersLock_);
+                    readyOnMain_.push_back({0, 0, true, std::move(callback)});
                     WorkFrom(0);
                     return;
                   }
@@ -173,15 +178,24 @@ void Core::Schedule(int latencyMs, std::function<void()> callback) {
                 });
 }
 
-void Core::ScheduleOnMain(std::function<void()> work) {
-  std::lock_guard lock(mutex);
+void Core::ScheduleOnMain(Task work) {
+  std::lock_guard lock(answersLock_);
   if (setup.delivery == Delivery::Frames) {
-    pending_.push_back({frame_, nextSeq_++, true, std::move(work)});
-    WorkFrom(frame_);
+    const uint64_t now = frame_.load(std::memory_order_acquire);
+    AddPending({now, nextSeq_++, true, std::move(work)});
+    WorkFrom(now);
   } else {
-    readyOnMain_.push_back(std::move(work));
+    readyOnMain_.push_back({0, 0, true, std::move(work)});
     WorkFrom(0);
   }
+}
+
+void Core::AddPending(Pending&& answer) {
+  // Kept in due order: almost always at the end, since most answers are asked for at once or
+  // with one latency.
+  auto at = pending_.end();
+  while (at != pending_.begin() && std::prev(at)->dueFrame > answer.dueFrame) --at;
+  pending_.insert(at, std::move(answer));
 }
 
 void Core::WorkFrom(uint64_t frame) {
@@ -190,16 +204,15 @@ void Core::WorkFrom(uint64_t frame) {
 }
 
 void Core::RecountWorkLocked() {
-  uint64_t from = UINT64_MAX;
-  for (const Pending& p : pending_) from = std::min(from, p.dueFrame);
+  uint64_t from = pending_.empty() ? UINT64_MAX : pending_.front().dueFrame;
   if (!readyOnMain_.empty()) from = 0;
   workFrom_.store(from, std::memory_order_release);
 }
 
-void Core::Enqueue(Task action) {
+void Core::Enqueue(Task&& action) {
   std::lock_guard lock(queueLock_);
   const uint64_t frame = frame_.load(std::memory_order_acquire);
-  queue_.push_back({frame, std::move(action)});
+  queue_.emplace_back(frame, std::move(action));
   // An action waits for the frame after the one it came in.
   if (frame + 1 < actionsFrom_.load(std::memory_order_relaxed))
     actionsFrom_.store(frame + 1, std::memory_order_release);
@@ -215,7 +228,7 @@ void Core::BeginFrame(World* w, uint64_t frame, int width, int height) {
   screenHeight = height;
 }
 
-void Core::Deliver(std::function<void()> call) {
+void Core::Deliver(Task& call) {
   if (eventsOnMain) {
     call();
     return;
@@ -260,20 +273,19 @@ void Core::RunFramePoint() {
   // answer of the batch, so it comes after all of them, as it would one by one.
   std::vector<Pending>& batch = delivering_;
   while (workFrom_.load(std::memory_order_acquire) <= now) {
-    batch.clear();
     {
-      std::lock_guard lock(mutex);
+      std::lock_guard lock(answersLock_);
       if (setup.delivery == Delivery::Worker) {
-        for (auto& call : readyOnMain_) batch.push_back({0, 0, true, std::move(call)});
-        readyOnMain_.clear();
+        batch.swap(readyOnMain_);
       } else {
-        auto late = std::partition(pending_.begin(), pending_.end(),
-                                   [now](const Pending& p) { return p.dueFrame <= now; });
-        batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(late));
-        pending_.erase(pending_.begin(), late);
-        std::sort(batch.begin(), batch.end(), [](const Pending& a, const Pending& b) {
-          return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
-        });
+        auto late = pending_.begin();
+        while (late != pending_.end() && late->dueFrame <= now) ++late;
+        if (late == pending_.end()) {
+          batch.swap(pending_);
+        } else {
+          batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(late));
+          pending_.erase(pending_.begin(), late);
+        }
       }
       // What the batch's handlers ask for lowers it again.
       RecountWorkLocked();
@@ -282,8 +294,10 @@ void Core::RunFramePoint() {
       if (next.mainOnly)
         next.call();
       else
-        Deliver(std::move(next.call));
+        Deliver(next.call);
     }
+    // What the answers hold (the game's handlers among it) goes now, as it would one by one.
+    batch.clear();
   }
 }
 
