@@ -74,13 +74,10 @@ void Worker::Loop() {
 // --- the shared state
 // -----------------------------------------------------------------------------
 
-Core& Core::Get() {
-  static Core* core = [] {
-    auto* made = new Core();  // never destroyed: the worker may still be finishing at exit
-    StaticState::OnReset([made] { made->Attach(nullptr, made->setup); });
-    return made;
-  }();
-  return *core;
+Core* Core::Make() {
+  auto* made = new Core();  // never destroyed: the worker may still be finishing at exit
+  StaticState::OnReset([made] { made->Attach(nullptr, made->setup); });
+  return made;
 }
 
 void Core::Attach(World* w, AdsSetup s) {

@@ -96,7 +96,11 @@ struct Modal {
 
 class Core {
  public:
-  static Core& Get();
+  // Inline: the frame asks for it a few times whenever an ad is busy.
+  static Core& Get() {
+    static Core* core = Make();
+    return *core;
+  }
 
   // --- set-up, from the AdsSystem (main thread) ------------------------------------------------
   void Attach(World* world, AdsSetup setup);
@@ -167,6 +171,7 @@ class Core {
     uint64_t frame;
     Task run;
   };
+  static Core* Make();
   void ResetLocked();
   // 1. of the frame point: the actions enqueued before this frame, in enqueue order.
   void RunDueActions(uint64_t now);
