@@ -128,16 +128,21 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
   level->world->Frame(kDt);
   int work = 0, k = 0;
   if (!withAds) load = {};
-  // A view of its own for the events, never loaded so never drawn; its handler is shaped as the
-  // ad manager's are (the manager's handle and its action, carried on to the queue).
+  // A view of its own for the events, never loaded so never drawn. Its handler is shaped as the
+  // ad manager's queued ones are: the manager's handle (a shared token), its action (a plain
+  // function) and the event's data, carried on to the queue.
   std::shared_ptr<engine::ads::BannerView> view;
   if (load.events > 0) {
     view = engine::ads::BannerView::Create("bench-events", engine::ads::AdSize::Banner(),
                                            engine::ads::AdPosition::Bottom);
-    std::function<void(int&, const engine::ads::AdValue&)> action =
-        [](int& count, const engine::ads::AdValue& value) { count += value.value > 0 ? 1 : 0; };
-    view->OnAdPaid += [&work, action](engine::ads::AdValue value) {
-      engine::ads::MainThreadDispatcher::Enqueue([&work, action, value] { action(work, value); });
+    auto self = std::make_shared<int*>(&work);
+    void (*action)(int&, engine::ads::AdValue) = [](int& count, engine::ads::AdValue value) {
+      count += value.value > 0 ? 1 : 0;
+    };
+    view->OnAdPaid += [self, action](engine::ads::AdValue value) {
+      engine::ads::MainThreadDispatcher::Enqueue([self, action, value] {
+        if (int* count = *self) action(*count, value);
+      });
     };
   }
   for (auto _ : state) {
@@ -159,7 +164,8 @@ void BM_Level1Logic_AdsQuietQueue(benchmark::State& state) {
 void BM_Level1Logic_AdsOneActionAFrame(benchmark::State& state) {
   LevelFrames(state, true, false, {1, 0});
 }
-// An ad event every frame, its handler queueing the game's answer: as busy as a real run gets.
+// An ad event every frame, its handler queueing the game's answer: far busier than a real run,
+// whose ads raise a handful of events each.
 void BM_Level1Logic_AdsEventAFrame(benchmark::State& state) {
   LevelFrames(state, true, false, {0, 1});
 }
