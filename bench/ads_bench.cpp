@@ -6,14 +6,25 @@
 //   ads logic   = Logic/Ads - Logic/NoAds            against Logic/NoAds      (target < 5%)
 //   ads drawing = (Drawn/Ads - Logic/Ads) - (Drawn/NoAds - Logic/NoAds)
 //                                                     against Drawn/NoAds - Logic/NoAds  (< 10%)
+// Wall time on a shared machine is noise at these sizes; the figures worth quoting are
+// instructions a frame, counted on the measured work alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'
+//     build/default/bench/bench_ads --benchmark_filter=BM_Level1Logic_NoAds
+// then the instructions of MeasuredFrame (callgrind_annotate --inclusive=yes) over its calls.
+// KS_ADS_BENCH_FRAMES=N runs every case for exactly N frames, so that two counts see the same
+// aim path and can be set against each other to the instruction.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/Registration.h"
 #include "engine/adsdk/AdsSystem.h"
+#include "engine/adsdk/BannerView.h"
 #include "engine/adsdk/MobileAds.h"
+#include "engine/adsdk/SdkCore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -84,8 +95,31 @@ std::unique_ptr<Level> OpenLevel1(bool withAds, bool drawn) {
   return level;
 }
 
+// What a frame brings the ads layer besides its banner: actions the game puts on the main-thread
+// queue, and ad events the SDK raises (each, as the ad manager's handlers do, queueing the
+// game's answer for the next frame).
+struct AdsLoad {
+  int actions = 0;
+  int events = 0;
+};
+
+// The measured work, kept out of line so that a profiler run can count it alone.
+[[gnu::noinline]] void MeasuredFrame(engine::World& world, const AdsLoad& load, int& work,
+                                     const std::shared_ptr<engine::ads::BannerView>& view) {
+  for (int i = 0; i < load.actions; ++i)
+    engine::ads::MainThreadDispatcher::Enqueue([&work] { ++work; });
+  for (int i = 0; i < load.events; ++i) {
+    // How the SDK raises an ad event: an answer due at once, delivered at its point of the frame.
+    std::weak_ptr<engine::ads::BannerView> weak = view;
+    engine::ads::detail::Core::Get().Schedule(0, [weak] {
+      if (auto v = weak.lock()) v->OnAdPaid.Raise({1250, "USD"});
+    });
+  }
+  world.Frame(kDt);
+}
+
 void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
-                 int queuedPerFrame = kQueuedPerFrame) {
+                 AdsLoad load = {kQueuedPerFrame, 0}) {
   auto level = OpenLevel1(withAds, drawn);
   if (!level) return state.SkipWithError("Level1 did not come up as wanted");
   // The player aims all along (a press away from the banner): every frame places the preview
@@ -93,14 +127,29 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
   level->input->PointerDown(640, 400);
   level->world->Frame(kDt);
   int work = 0, k = 0;
+  if (!withAds) load = {};
+  // A view of its own for the events, never loaded so never drawn. Its handler is shaped as the
+  // ad manager's queued ones are: the manager's handle (a shared token), its action (a plain
+  // function) and the event's data, carried on to the queue.
+  std::shared_ptr<engine::ads::BannerView> view;
+  if (load.events > 0) {
+    view = engine::ads::BannerView::Create("bench-events", engine::ads::AdSize::Banner(),
+                                           engine::ads::AdPosition::Bottom);
+    auto self = std::make_shared<int*>(&work);
+    void (*action)(int&, engine::ads::AdValue) = [](int& count, engine::ads::AdValue value) {
+      count += value.value > 0 ? 1 : 0;
+    };
+    view->OnAdPaid += [self, action](engine::ads::AdValue value) {
+      engine::ads::MainThreadDispatcher::Enqueue([self, action, value] {
+        if (int* count = *self) action(*count, value);
+      });
+    };
+  }
   for (auto _ : state) {
     const float dx = 60.0f + static_cast<float>(k % 40), dy = 30.0f + static_cast<float>(k % 25);
     level->input->PointerMove(640 - dx, 400 + dy);
     ++k;
-    if (withAds)
-      for (int i = 0; i < queuedPerFrame; ++i)
-        engine::ads::MainThreadDispatcher::Enqueue([&work] { ++work; });
-    level->world->Frame(kDt);
+    MeasuredFrame(*level->world, load, work, view);
   }
   benchmark::DoNotOptimize(work);
 }
@@ -108,19 +157,32 @@ void LevelFrames(benchmark::State& state, bool withAds, bool drawn,
 void BM_Level1Logic_NoAds(benchmark::State& state) { LevelFrames(state, false, false); }
 void BM_Level1Logic_Ads(benchmark::State& state) { LevelFrames(state, true, false); }
 // The same banner with nothing on the queue: the ads layer's own cost, apart from the actions.
-void BM_Level1Logic_AdsQuietQueue(benchmark::State& state) { LevelFrames(state, true, false, 0); }
-// One action every frame: an ad event on every frame of the run, busier than any real one.
+void BM_Level1Logic_AdsQuietQueue(benchmark::State& state) {
+  LevelFrames(state, true, false, {0, 0});
+}
+// One action every frame: busier than any real run.
 void BM_Level1Logic_AdsOneActionAFrame(benchmark::State& state) {
-  LevelFrames(state, true, false, 1);
+  LevelFrames(state, true, false, {1, 0});
+}
+// An ad event every frame, its handler queueing the game's answer: far busier than a real run,
+// whose ads raise a handful of events each.
+void BM_Level1Logic_AdsEventAFrame(benchmark::State& state) {
+  LevelFrames(state, true, false, {0, 1});
 }
 void BM_Level1Drawn_NoAds(benchmark::State& state) { LevelFrames(state, false, true); }
 void BM_Level1Drawn_Ads(benchmark::State& state) { LevelFrames(state, true, true); }
-BENCHMARK(BM_Level1Logic_NoAds)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1Logic_Ads)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1Logic_AdsQuietQueue)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1Logic_AdsOneActionAFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1Drawn_NoAds)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1Drawn_Ads)->Unit(benchmark::kMicrosecond);
+void FixedFrames(benchmark::internal::Benchmark* b) {
+  if (const char* frames = std::getenv("KS_ADS_BENCH_FRAMES"))
+    if (const int n = std::atoi(frames); n > 0) b->Iterations(n);
+}
+
+BENCHMARK(BM_Level1Logic_NoAds)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Logic_Ads)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Logic_AdsQuietQueue)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Logic_AdsOneActionAFrame)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Logic_AdsEventAFrame)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Drawn_NoAds)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
+BENCHMARK(BM_Level1Drawn_Ads)->Unit(benchmark::kMicrosecond)->Apply(FixedFrames);
 
 }  // namespace
 

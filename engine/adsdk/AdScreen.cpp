@@ -395,9 +395,7 @@ void AdScreen::Activate(const Piece& piece) {
   }
 }
 
-void AdScreen::CountDown(double seconds) {
-  // Only what covers the game counts down, and the screen knows when something does.
-  if (!covered_) return;
+void AdScreen::CountDownCovered(double seconds) {
   Core& core = Core::Get();
   std::function<void(Reward)> grant;
   Reward reward;

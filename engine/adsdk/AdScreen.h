@@ -44,7 +44,10 @@ class AdScreen {
   // Start of the frame: a press on what was drawn last frame is the SDK's.
   void TakePointer(World& world, const InputSystem& input);
   // Runs the countdown of a rewarded ad on top, granting the reward when it ends.
-  void CountDown(double seconds);
+  void CountDown(double seconds) {
+    // Only what covers the game counts down, and most frames nothing does.
+    if (covered_) CountDownCovered(seconds);
+  }
   // End of the SDK's point of the frame: the picture follows the SDK's state, and the game's
   // time is held while something covers it.
   void Sync(World& world);
@@ -56,6 +59,7 @@ class AdScreen {
   void Build(World& world, float widthDp, float heightDp);
   std::optional<Piece> Hit(Vec2 enginePixels) const;
   void Activate(const Piece& piece);
+  void CountDownCovered(double seconds);
 
   std::vector<Piece> drawn_;             // what the screen shows now
   std::vector<int64_t> drawnSignature_;  // what `drawn_` was composed from

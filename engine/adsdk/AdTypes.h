@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/adsdk/SpinLock.h"
 
 namespace engine::ads {
 
@@ -106,32 +109,39 @@ class AdEvent {
   using Handler = std::function<void(Args...)>;
 
   AdEvent& operator+=(Handler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.push_back(std::move(handler));
+    std::lock_guard lock(lock_);
+    // A new list each time, so that a raise in progress goes on with the one it took.
+    auto more = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
+                          : std::make_shared<std::vector<Handler>>();
+    more->push_back(std::move(handler));
+    handlers_ = std::move(more);
     return *this;
   }
   void Clear() {
-    std::lock_guard lock(mutex_);
-    handlers_.clear();
+    std::lock_guard lock(lock_);
+    handlers_.reset();
   }
   bool empty() const {
-    std::lock_guard lock(mutex_);
-    return handlers_.empty();
+    std::lock_guard lock(lock_);
+    return !handlers_ || handlers_->empty();
   }
-  /// Calls every handler. Used by the SDK.
-  void Raise(Args... args) const {
-    std::vector<Handler> copy;
+  /// Calls every handler. Used by the SDK. Handlers added or cleared meanwhile (by a handler, or
+  /// on another thread) count from the next raise on.
+  void Raise(const Args&... args) const {
+    std::shared_ptr<const std::vector<Handler>> handlers;
     {
-      std::lock_guard lock(mutex_);
-      copy = handlers_;
+      std::lock_guard lock(lock_);
+      handlers = handlers_;
     }
-    for (const Handler& h : copy)
+    if (!handlers) return;
+    for (const Handler& h : *handlers)
       if (h) h(args...);
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<Handler> handlers_;
+  mutable SpinLock lock_;
+  // Added to far less often than raised: a raise takes the list without copying it.
+  std::shared_ptr<const std::vector<Handler>> handlers_;
 };
 
 }  // namespace engine::ads

@@ -109,7 +109,9 @@ void AdsSystem::EarlyUpdate(World& world) {
   Core& core = Core::Get();
   const ScreenSize size = RenderSystem::ScreenSizeOf(world);
   core.BeginFrame(&world, world.time().frameCount(), size.width, size.height);
-  impl_->screen.TakePointer(world, InputSystem::Of(world));
+  // The world's own look-up, kept inline: this runs every frame of every run.
+  const InputSystem* input = world.GetSystem<InputSystem>();
+  impl_->screen.TakePointer(world, input ? *input : InputSystem::Of(world));
   impl_->screen.CountDown(world.time().unscaledDeltaTime());
 }
 

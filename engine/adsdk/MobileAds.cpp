@@ -80,8 +80,6 @@ void MobileAds::SetRaiseAdEventsOnMainThread(bool onMainThread) {
 
 bool MobileAds::RaiseAdEventsOnMainThread() { return Core::Get().eventsOnMain; }
 
-void MainThreadDispatcher::Enqueue(std::function<void()> action) {
-  Core::Get().Enqueue(std::move(action));
-}
+void MainThreadDispatcher::Enqueue(Task action) { Core::Get().Enqueue(std::move(action)); }
 
 }  // namespace engine::ads

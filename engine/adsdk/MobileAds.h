@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/adsdk/Task.h"
+
 namespace engine::ads {
 
 enum class AdapterState { NotReady, Ready };
@@ -63,7 +65,8 @@ class MobileAds {
 /// the frame after the one they were enqueued in, in the order they were enqueued.
 class MainThreadDispatcher {
  public:
-  static void Enqueue(std::function<void()> action);
+  /// Any callable that takes no arguments. Callable from any thread.
+  static void Enqueue(Task action);
 };
 
 }  // namespace engine::ads

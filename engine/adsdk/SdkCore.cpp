@@ -12,7 +12,7 @@ namespace engine::ads::detail {
 // --- the worker thread
 // ----------------------------------------------------------------------------
 
-void Worker::Post(Clock::time_point due, std::function<void()> job) {
+void Worker::Post(Clock::time_point due, Task job) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
@@ -20,7 +20,7 @@ void Worker::Post(Clock::time_point due, std::function<void()> job) {
   wake_.notify_all();
 }
 
-void Worker::RunAndWait(std::function<void()> job) {
+void Worker::RunAndWait(Task& job) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
   Post(Clock::now(), [&] {
@@ -63,7 +63,7 @@ void Worker::Loop() {
       wake_.wait_until(lock, due);
       continue;
     }
-    std::function<void()> run = std::move(first->run);
+    Task run = std::move(first->run);
     jobs_.erase(first);
     lock.unlock();
     run();
@@ -74,13 +74,10 @@ void Worker::Loop() {
 // --- the shared state
 // -----------------------------------------------------------------------------
 
-Core& Core::Get() {
-  static Core* core = [] {
-    auto* made = new Core();  // never destroyed: the worker may still be finishing at exit
-    StaticState::OnReset([made] { made->Attach(nullptr, made->setup); });
-    return made;
-  }();
-  return *core;
+Core* Core::Make() {
+  auto* made = new Core();  // never destroyed: the worker may still be finishing at exit
+  StaticState::OnReset([made] { made->Attach(nullptr, made->setup); });
+  return made;
 }
 
 void Core::Attach(World* w, AdsSetup s) {
@@ -124,13 +121,20 @@ void Core::ResetLocked() {
   ads.clear();
   modals.clear();
   loads.clear();
-  pending_.clear();
-  readyOnMain_.clear();
-  queue_.clear();
-  workFrom_ = UINT64_MAX;
+  {
+    std::lock_guard answers(answersLock_);
+    pending_.clear();
+    readyOnMain_.clear();
+    workFrom_ = UINT64_MAX;
+    nextSeq_ = 0;
+  }
+  {
+    std::lock_guard queued(queueLock_);
+    queue_.clear();
+    actionsFrom_.store(UINT64_MAX, std::memory_order_release);
+  }
   ShownChanged();
   outcomeIndex_.clear();
-  nextSeq_ = 0;
   frame_ = 0;
   worker_ = std::make_unique<Worker>();
 }
@@ -149,19 +153,21 @@ uint64_t Core::FramesFor(int latencyMs) const {
   return static_cast<uint64_t>(std::ceil(latencyMs / frameMs - 1e-9));
 }
 
-void Core::Schedule(int latencyMs, std::function<void()> callback) {
-  std::lock_guard lock(mutex);
+void Core::Schedule(int latencyMs, Task callback) {
+  // Only the main thread changes the set-up, and never while the worker runs.
   if (setup.delivery == Delivery::Frames) {
-    const uint64_t due = frame_ + FramesFor(latencyMs);
-    pending_.push_back({due, nextSeq_++, false, std::move(callback)});
+    const uint64_t due = frame_.load(std::memory_order_acquire) + FramesFor(latencyMs);
+    std::lock_guard lock(answersLock_);
+    AddPending({due, nextSeq_++, false, std::move(callback)});
     WorkFrom(due);
     return;
   }
+  std::lock_guard lock(mutex);
   worker_->Post(Clock::now() + std::chrono::milliseconds(std::max(0, latencyMs)),
-                [this, callback = std::move(callback)] {
+                [this, callback = std::move(callback)]() mutable {
                   if (eventsOnMain) {
-                    std::lock_guard relock(mutex);
-                    readyOnMain_.push_back(callback);
+                    std::lock_guard answers(answersLock_);
+                    readyOnMain_.push_back({0, 0, true, std::move(callback)});
                     WorkFrom(0);
                     return;
                   }
@@ -169,15 +175,24 @@ void Core::Schedule(int latencyMs, std::function<void()> callback) {
                 });
 }
 
-void Core::ScheduleOnMain(std::function<void()> work) {
-  std::lock_guard lock(mutex);
+void Core::ScheduleOnMain(Task work) {
+  std::lock_guard lock(answersLock_);
   if (setup.delivery == Delivery::Frames) {
-    pending_.push_back({frame_, nextSeq_++, true, std::move(work)});
-    WorkFrom(frame_);
+    const uint64_t now = frame_.load(std::memory_order_acquire);
+    AddPending({now, nextSeq_++, true, std::move(work)});
+    WorkFrom(now);
   } else {
-    readyOnMain_.push_back(std::move(work));
+    readyOnMain_.push_back({0, 0, true, std::move(work)});
     WorkFrom(0);
   }
+}
+
+void Core::AddPending(Pending&& answer) {
+  // Kept in due order: almost always at the end, since most answers are asked for at once or
+  // with one latency.
+  auto at = pending_.end();
+  while (at != pending_.begin() && std::prev(at)->dueFrame > answer.dueFrame) --at;
+  pending_.insert(at, std::move(answer));
 }
 
 void Core::WorkFrom(uint64_t frame) {
@@ -186,28 +201,31 @@ void Core::WorkFrom(uint64_t frame) {
 }
 
 void Core::RecountWorkLocked() {
-  uint64_t from = UINT64_MAX;
-  if (!queue_.empty()) from = queue_.front().frame + 1;  // an action waits for the next frame
-  for (const Pending& p : pending_) from = std::min(from, p.dueFrame);
+  uint64_t from = pending_.empty() ? UINT64_MAX : pending_.front().dueFrame;
   if (!readyOnMain_.empty()) from = 0;
   workFrom_.store(from, std::memory_order_release);
 }
 
-void Core::Enqueue(std::function<void()> action) {
-  std::lock_guard lock(mutex);
-  queue_.push_back({frame_, std::move(action)});
-  WorkFrom(frame_ + 1);
+void Core::Enqueue(Task&& action) {
+  std::lock_guard lock(queueLock_);
+  const uint64_t frame = frame_.load(std::memory_order_acquire);
+  queue_.emplace_back(frame, std::move(action));
+  // An action waits for the frame after the one it came in.
+  if (frame + 1 < actionsFrom_.load(std::memory_order_relaxed))
+    actionsFrom_.store(frame + 1, std::memory_order_release);
 }
 
 void Core::BeginFrame(World* w, uint64_t frame, int width, int height) {
+  frame_.store(frame, std::memory_order_release);
+  // Only the main thread writes these, so it may read them unlocked; most frames they stand.
+  if (world == w && screenWidth == width && screenHeight == height) return;
   std::lock_guard lock(mutex);
   world = w;  // a reset of the process state between tests lets go of the world
-  frame_ = frame;
   screenWidth = width;
   screenHeight = height;
 }
 
-void Core::Deliver(std::function<void()> call) {
+void Core::Deliver(Task& call) {
   if (eventsOnMain) {
     call();
     return;
@@ -220,61 +238,63 @@ void Core::Deliver(std::function<void()> call) {
   worker->RunAndWait(call);
 }
 
+void Core::RunDueActions(uint64_t now) {
+  {
+    std::lock_guard lock(queueLock_);
+    // Those enqueued in this frame, before its point, wait for the next one.
+    auto due = queue_.begin();
+    while (due != queue_.end() && due->frame < now) ++due;
+    if (due == queue_.end()) {
+      running_.swap(queue_);
+    } else {
+      running_.insert(running_.end(), std::make_move_iterator(queue_.begin()),
+                      std::make_move_iterator(due));
+      queue_.erase(queue_.begin(), due);
+    }
+    actionsFrom_.store(queue_.empty() ? UINT64_MAX : queue_.front().frame + 1,
+                       std::memory_order_release);
+  }
+  // By index: an action may enqueue more (into queue_, for the next frame), never into running_.
+  for (size_t i = 0; i < running_.size(); ++i) running_[i].run();
+  running_.clear();
+}
+
 void Core::RunFramePoint() {
-  const uint64_t now = frame_;
-  if (workFrom_.load(std::memory_order_acquire) > now) return;
+  const uint64_t now = frame_.load(std::memory_order_acquire);
   // 1. The actions enqueued before this frame, taken in one go (an ad event often brings
   // several); those they enqueue carry this frame's number and wait for the next one.
-  {
-    std::lock_guard lock(mutex);
-    while (!queue_.empty() && queue_.front().frame < now) {
-      running_.push_back(std::move(queue_.front().run));
-      queue_.pop_front();
-    }
-    // With no answer due either, the count is brought up to date here; whatever the actions
-    // ask for lowers it again.
-    const bool answersDue =
-        setup.delivery == Delivery::Worker
-            ? !readyOnMain_.empty()
-            : std::any_of(pending_.begin(), pending_.end(),
-                          [now](const Pending& p) { return p.dueFrame <= now; });
-    if (!answersDue) RecountWorkLocked();
-  }
-  for (size_t i = 0; i < running_.size(); ++i)
-    if (running_[i]) running_[i]();
-  running_.clear();
-  if (workFrom_.load(std::memory_order_acquire) > now) return;
+  if (actionsFrom_.load(std::memory_order_acquire) <= now) RunDueActions(now);
   // 2. The network's answers due by now, oldest first; an answer due at once that a handler asks
-  // for comes in this same pass.
-  for (;;) {
-    Pending next;
+  // for comes in this same pass. They are taken in batches, each in the order they were due: an
+  // answer a handler asks for is due no earlier than now and was asked for later than every
+  // answer of the batch, so it comes after all of them, as it would one by one.
+  std::vector<Pending>& batch = delivering_;
+  while (workFrom_.load(std::memory_order_acquire) <= now) {
     {
-      std::lock_guard lock(mutex);
+      std::lock_guard lock(answersLock_);
       if (setup.delivery == Delivery::Worker) {
-        if (readyOnMain_.empty()) {
-          RecountWorkLocked();
-          break;
-        }
-        next.call = std::move(readyOnMain_.front());
-        next.mainOnly = true;
-        readyOnMain_.pop_front();
+        batch.swap(readyOnMain_);
       } else {
-        auto due = std::min_element(
-            pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-              return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.seq < b.seq;
-            });
-        if (due == pending_.end() || due->dueFrame > now) {
-          RecountWorkLocked();
-          break;
+        auto late = pending_.begin();
+        while (late != pending_.end() && late->dueFrame <= now) ++late;
+        if (late == pending_.end()) {
+          batch.swap(pending_);
+        } else {
+          batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(late));
+          pending_.erase(pending_.begin(), late);
         }
-        next = std::move(*due);
-        pending_.erase(due);
       }
+      // What the batch's handlers ask for lowers it again.
+      RecountWorkLocked();
     }
-    if (next.mainOnly)
-      next.call();
-    else
-      Deliver(std::move(next.call));
+    for (Pending& next : batch) {
+      if (next.mainOnly)
+        next.call();
+      else
+        Deliver(next.call);
+    }
+    // What the answers hold (the game's handlers among it) goes now, as it would one by one.
+    batch.clear();
   }
 }
 

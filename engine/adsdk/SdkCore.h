@@ -3,8 +3,9 @@
 // the answers on their way, the main-thread queue, the worker thread, the views and ads the SDK
 // knows, and what is on screen. Internal to engine/adsdk.
 //
-// Everything here is guarded by `mutex`; callbacks into the game are always made with it
-// released, so a handler may call the SDK again from any thread.
+// Everything here is guarded by `mutex`, but for the main-thread queue and the answers on their
+// way, which have small locks of their own; callbacks into the game are always made with every
+// lock released, so a handler may call the SDK again from any thread.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +27,8 @@
 #include "engine/adsdk/FullScreenAds.h"
 #include "engine/adsdk/MobileAds.h"
 #include "engine/adsdk/NetworkConfig.h"
+#include "engine/adsdk/SpinLock.h"
+#include "engine/adsdk/Task.h"
 
 namespace engine::ads::detail {
 
@@ -35,9 +38,9 @@ using Clock = std::chrono::steady_clock;
 class Worker {
  public:
   ~Worker() { Stop(); }
-  void Post(Clock::time_point due, std::function<void()> job);
+  void Post(Clock::time_point due, Task job);
   // Runs the job on the worker and waits for it to finish.
-  void RunAndWait(std::function<void()> job);
+  void RunAndWait(Task& job);
   void Stop();
   bool IsWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
@@ -45,7 +48,7 @@ class Worker {
   struct Job {
     Clock::time_point due;
     uint64_t seq;
-    std::function<void()> run;
+    Task run;
   };
   void Loop();
 
@@ -93,7 +96,11 @@ struct Modal {
 
 class Core {
  public:
-  static Core& Get();
+  // Inline: the frame asks for it a few times whenever an ad is busy.
+  static Core& Get() {
+    static Core* core = Make();
+    return *core;
+  }
 
   // --- set-up, from the AdsSystem (main thread) ------------------------------------------------
   void Attach(World* world, AdsSetup setup);
@@ -102,11 +109,12 @@ class Core {
 
   // --- answers on their way --------------------------------------------------------------------
   // Calls `callback` after `latencyMs`, on the thread the main-thread option names then.
-  void Schedule(int latencyMs, std::function<void()> callback);
+  void Schedule(int latencyMs, Task callback);
   // SDK work that must happen on the main thread at its point of the frame (screen changes asked
   // for from the worker).
-  void ScheduleOnMain(std::function<void()> work);
-  void Enqueue(std::function<void()> action);
+  void ScheduleOnMain(Task work);
+  // From any thread: runs at the SDK's point of the next frame, after those enqueued before.
+  void Enqueue(Task&& action);
 
   // --- the SDK's point of the frame (main thread) ------------------------------------------------
   void BeginFrame(World* world, uint64_t frame, int screenWidth, int screenHeight);
@@ -157,30 +165,47 @@ class Core {
     uint64_t dueFrame;
     uint64_t seq;
     bool mainOnly;
-    std::function<void()> call;
+    Task call;
   };
   struct Action {
     uint64_t frame;
-    std::function<void()> run;
+    Task run;
   };
+  static Core* Make();
   void ResetLocked();
-  // Lowers the frame from which the frame point has work (state locked).
+  // 1. of the frame point: the actions enqueued before this frame, in enqueue order.
+  void RunDueActions(uint64_t now);
+  // Lowers the frame from which the frame point has answers to deliver (answersLock_ held).
   void WorkFrom(uint64_t frame);
-  // The frame point's work left after it ran (state locked).
+  void AddPending(Pending&& answer);
+  // The frame point's answers left after it ran (answersLock_ held).
   void RecountWorkLocked();
-  void Deliver(std::function<void()> call);
+  void Deliver(Task& call);
   uint64_t FramesFor(int latencyMs) const;
 
   int nextId_ = 0;
-  uint64_t nextSeq_ = 0;
   std::atomic<uint64_t> frame_{0};
-  std::vector<Pending> pending_;                   // Frames delivery
-  std::deque<std::function<void()>> readyOnMain_;  // Worker delivery, handed to the main thread
-  std::deque<Action> queue_;
-  std::vector<std::function<void()>> running_;  // this frame's due actions, main thread only
-  // The first frame at which the frame point has anything to run: most frames it has nothing,
-  // and it then costs one atomic read instead of its locks.
+  // The answers on their way, apart from the rest of the state for the same reason as the queue
+  // below: an ad event a frame would otherwise cost two mutexes a frame. Guarded by answersLock_,
+  // which may be taken with `mutex` held, never the other way round.
+  SpinLock answersLock_;
+  uint64_t nextSeq_ = 0;
+  std::vector<Pending> pending_;      // Frames delivery, in due order (frame, then sequence)
+  std::vector<Pending> readyOnMain_;  // Worker delivery, handed to the main thread
+  std::vector<Pending> delivering_;   // the frame point's batch of answers, main thread only
+  // The first frame at which the frame point has an answer to deliver: most frames it has
+  // nothing, and it then costs one atomic read instead of its locks.
   std::atomic<uint64_t> workFrom_{UINT64_MAX};
+
+  // The main-thread queue, apart from the rest of the state so that an action costs no mutex.
+  // Actions carry the frame they were enqueued in, so the queue is in frame order; the frame
+  // point swaps out the whole queue when all of it is due (the usual case), and the two vectors
+  // keep their room from frame to frame.
+  SpinLock queueLock_;
+  std::vector<Action> queue_;    // guarded by queueLock_
+  std::vector<Action> running_;  // this frame's due actions, main thread only
+  // The first frame at which an action is due (guarded by queueLock_ for writing).
+  std::atomic<uint64_t> actionsFrom_{UINT64_MAX};
   std::atomic<uint64_t> shown_{0};
   std::map<int, size_t> outcomeIndex_;
   std::unique_ptr<Worker> worker_;

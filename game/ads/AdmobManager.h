@@ -170,9 +170,12 @@ class AdmobManager : public engine::Component {
   void Enqueue(std::function<void(AdmobManager&)> action);
 
   /// An SDK event handler that queues `action` with the event's data for the next frame.
+  /// The actions are plain functions of the manager (captureless lambdas): each event copies
+  /// its action onto the queue, and a pointer costs nothing to copy where a std::function is
+  /// copied through the heap's bookkeeping.
   template <class... Args>
   std::function<void(Args...)> Queued(
-      std::type_identity_t<std::function<void(AdmobManager&, Args...)>> action) {
+      std::type_identity_t<void (*)(AdmobManager&, Args...)> action) {
     engine::Handle<AdmobManager> self(this);
     return [self, action](Args... args) {
       engine::ads::MainThreadDispatcher::Enqueue([self, action, args...] {

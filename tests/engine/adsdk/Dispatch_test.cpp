@@ -1,8 +1,11 @@
 // The main-thread queue, initialisation, and which thread the SDK calls back on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "AdsScene.h"
 
@@ -38,6 +41,72 @@ TEST(MainThreadQueue, RunsAfterTheFramesUpdatesAndDelayedCalls) {
   ads::MainThreadDispatcher::Enqueue([&] { sawUpdate = updated; });
   scene.Frames();
   EXPECT_TRUE(sawUpdate);
+}
+
+TEST(MainThreadQueue, EveryKindOfActionRunsOnceAndLetsGoOfWhatItHeld) {
+  AdsScene scene;
+  scene.Frames();
+  // What the actions hold: a game object they answer for, say. Held past its run, it would
+  // stay alive for as long as the queue's storage does.
+  auto held = std::make_shared<int>(0);
+  std::vector<std::string> ran;
+  // Small enough to be kept in place, too large for that, and a std::function as game code
+  // passes them; an empty std::function is no action at all.
+  ads::MainThreadDispatcher::Enqueue([&ran, held] { ran.push_back("small"); });
+  std::array<char, 512> bulk{};
+  bulk[0] = 'l';
+  ads::MainThreadDispatcher::Enqueue(
+      [&ran, held, bulk] { ran.push_back(std::string(1, bulk[0]) + "arge"); });
+  ads::MainThreadDispatcher::Enqueue(std::function<void()>());
+  ads::MainThreadDispatcher::Enqueue(
+      std::function<void()>([&ran, held] { ran.push_back("function"); }));
+  EXPECT_EQ(held.use_count(), 4);
+  scene.Frames(3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"small", "large", "function"}));
+  EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST(NetworkAnswers, ComeWhenDueAndThoseDueTogetherInTheOrderAsked) {
+  AdsScene scene;
+  scene.Configure(R"({"interstitial": {"result": "fill", "latencyMs": 100},
+                      "rewarded": {"result": "fill"}})");
+  ads::MobileAds::SetRaiseAdEventsOnMainThread(true);
+  scene.Frames();
+  std::vector<std::string> heard;
+  auto note = [&](std::string name) {
+    return [&heard, &scene, name](auto, auto) {
+      heard.push_back(name + "@" + std::to_string(scene.frame()));
+    };
+  };
+  // All asked at frame 1's end: the interstitials 6 frames on, the rewarded ad at once.
+  ads::InterstitialAd::Load("a", {}, note("slow a"));
+  ads::RewardedAd::Load("b", {}, [&](auto, auto) {
+    heard.push_back("quick b@" + std::to_string(scene.frame()));
+    // Asked by a handler and due at once: it comes in the same pass, after the one in hand.
+    ads::RewardedAd::Load("d", {}, note("quick d"));
+  });
+  ads::InterstitialAd::Load("c", {}, note("slow c"));
+  scene.Frames(8);
+  EXPECT_EQ(heard, (std::vector<std::string>{"quick b@2", "quick d@2", "slow a@7", "slow c@7"}));
+}
+
+TEST(AdEvents, AHandlerAddedWhileTheEventIsRaisedHearsTheNextOne) {
+  ads::AdEvent<int> paid;
+  std::vector<std::string> heard;
+  bool added = false;
+  paid += [&](int value) {
+    heard.push_back("first " + std::to_string(value));
+    if (added) return;
+    added = true;
+    paid += [&](int later) { heard.push_back("second " + std::to_string(later)); };
+  };
+  paid.Raise(1);
+  paid.Raise(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "first 2", "second 2"}));
+  paid.Clear();
+  paid.Raise(3);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(paid.empty());
 }
 
 TEST(Initialization, TheStatusListsTheAdaptersInTheNetworksOrder) {
