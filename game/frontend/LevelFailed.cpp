@@ -37,8 +37,8 @@ void LevelFailed::CheckPick() {
     picked::Unglow(currentObj_.Get());
     currentObj_ = nullptr;
   }
-  engine::Object* hit = picked::PressedObject(world(), thisCamera.Get(), picked::kShortRay,
-                                              picked::kFailedPageMask);
+  engine::Object* hit =
+      picked::PressedObject(world(), thisCamera.Get(), picked::kShortRay, picked::kFailedPageMask);
   if (!hit) return;
   engine::Log::Info(hit->name);
   const std::string& name = hit->name;

@@ -61,8 +61,7 @@ void LevelSelection1::Start() {
   // A mode nobody chose names keys nobody writes: every level from the second on shows locked.
   for (size_t i = 2; i < levels.size(); ++i) {
     const int global = knownMode ? static_cast<int>(i) + ModeOffset(mode) : 0;
-    if (prefs && prefs->GetString(keys::IsLevelLockKey(mode, global)) == keys::kUnlocked)
-      continue;
+    if (prefs && prefs->GetString(keys::IsLevelLockKey(mode, global)) == keys::kUnlocked) continue;
     if (levels[i]) levels[i]->sprite = LockSprite;
     if (i < locks.size() && locks[i]) locks[i]->object().SetActive(true);
   }

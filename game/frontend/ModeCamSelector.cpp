@@ -44,8 +44,8 @@ void ModeCamSelector::Update() {
     picked::Unglow(currentObj.Get());
     currentObj = nullptr;
   }
-  engine::Object* hit = picked::PressedObject(world(), cam_.Get(), picked::kLongRay,
-                                              engine::kDefaultRaycastLayers);
+  engine::Object* hit =
+      picked::PressedObject(world(), cam_.Get(), picked::kLongRay, engine::kDefaultRaycastLayers);
   if (!hit) return;
   StartSequence(ClickCheck(hit));
   auto lightLock = [&](const engine::Handle<engine::Object>& lock) {

@@ -38,8 +38,8 @@ void RegisterPickedTypes(engine::TypeRegistry& registry) {
 
 namespace picked {
 
-engine::Object* PressedObject(engine::World& world, const engine::Camera* camera,
-                              float maxDistance, int layerMask) {
+engine::Object* PressedObject(engine::World& world, const engine::Camera* camera, float maxDistance,
+                              int layerMask) {
   const engine::InputSystem& input = engine::InputSystem::Of(world);
   if (!input.pointerWentDown() || !camera) return nullptr;
   const engine::Ray ray = camera->ScreenPointToRay(input.pointerPosition());

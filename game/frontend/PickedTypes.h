@@ -31,8 +31,8 @@ inline constexpr int kFailedPageMask = ~8;
 
 /// The object whose 3D box the pointer went down on this frame, by a ray from `camera` at most
 /// `maxDistance` long on the mask's layers; nullptr without a press, a camera or a hit.
-engine::Object* PressedObject(engine::World& world, const engine::Camera* camera,
-                              float maxDistance, int layerMask);
+engine::Object* PressedObject(engine::World& world, const engine::Camera* camera, float maxDistance,
+                              int layerMask);
 
 /// The "button" click, heard where the main camera is.
 void PlayButtonSound(engine::World& world);
