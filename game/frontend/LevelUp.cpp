@@ -32,7 +32,12 @@ void LevelUp::Reflect(engine::TypeBuilder<LevelUp>& t) {
   t.Field("thisCamera", &LevelUp::thisCamera);
 }
 
-void LevelUp::OnEnable() { HideTopBanner(); }
+void LevelUp::OnEnable() {
+  HideTopBanner();
+  // The goal's cheer is a canvas, and canvases are drawn over every camera: left up, it would
+  // cover this page, which its own camera draws. The page takes its place.
+  if (engine::Object* cheer = world().Find("Goal(Clone)")) cheer->SetActive(false);
+}
 
 void LevelUp::Start() {
   engine::Prefs* prefs = engine::Prefs::Instance();

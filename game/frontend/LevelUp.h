@@ -27,7 +27,7 @@ class LevelUp : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<LevelUp>& t);
 
-  /// Each opening: the level's top banner goes.
+  /// Each opening: the level's top banner and the goal's cheer go.
   void OnEnable() override;
   /// Once, at the first opening: the saved progress moves on.
   void Start() override;
