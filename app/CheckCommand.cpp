@@ -1,6 +1,7 @@
 #include "app/CheckCommand.h"
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -188,14 +189,24 @@ int RunCheckCommand(const CommandLine& options, const std::filesystem::path& exe
     out << "kickshot check: no content folder at " << content.string() << "\n";
     return 1;
   }
+  // Another flow is checked as it plays: its own build list and pages first, the shared levels
+  // and templates behind them. Its unreached templates are its own folder's; the shared ones
+  // are listed by the world flow's check.
+  const std::optional<engine::ContentRoots> roots = FlowRoots(options, executableDir);
+  if (!roots) {
+    out << "kickshot check: " << MissingFlowText(options) << "\n";
+    return 1;
+  }
   RegisterAllTypes();
   // The problems are the report; the loader's own log lines would only say them twice.
   engine::Log::SetConsole(false);
-  const CheckReport report = CheckContent(content, {executableDir / "assets"});
+  const CheckReport report = CheckContent(roots->root, roots->extraRoots);
   engine::Log::SetConsole(true);
+  const std::string flow =
+      options.flow == engine::Content::kDefaultFlow ? "" : " (flow " + options.flow + ")";
   for (const std::string& problem : report.problems) out << problem << "\n";
   out << "kickshot check: " << report.scenes << " scenes and " << report.templates
-      << " templates of " << content.string() << ": "
+      << " templates of " << content.string() << flow << ": "
       << (report.ok() ? std::string("no problems")
                       : std::to_string(report.problems.size()) +
                             (report.problems.size() == 1 ? " problem" : " problems"))

@@ -26,6 +26,7 @@
 #include "engine/video/VideoTypes.h"
 #include "game/ads/AdsTypes.h"
 #include "game/frontend/PagesTypes.h"
+#include "game/frontend/PickedTypes.h"
 #include "game/frontend/ResultsTypes.h"
 #include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
@@ -58,6 +59,7 @@ void RegisterAllTypes() {
   game::RegisterServicesTypes(types);
   game::RegisterPagesTypes(types);
   game::RegisterResultsTypes(types);
+  game::RegisterPickedTypes(types);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
+#include "game/common/Flow.h"
 
 namespace app {
 namespace {
@@ -144,6 +145,10 @@ int Runner::Run() {
     ReportFatal("no content folder at " + ContentDir(options_).string());
     return 1;
   }
+  if (!FlowRoots(options_, executableDir_)) {
+    ReportFatal(MissingFlowText(options_));
+    return 1;
+  }
   engine::Log::SetMinLevel(options_.logLevel);
   if (!OpenLog()) return 1;
   engine::Prefs prefs(options_.prefsPath.value_or(engine::Prefs::DefaultPath()));
@@ -188,10 +193,29 @@ bool Runner::OpenLog() {
   return false;
 }
 
+std::optional<engine::ContentRoots> FlowRoots(const CommandLine& options,
+                                              const std::filesystem::path& executableDir) {
+  return engine::Content::ForFlow(ContentDir(options), options.flow, {executableDir / "assets"});
+}
+
+std::string MissingFlowText(const CommandLine& options) {
+  const auto folder = engine::Content::FlowFolder(ContentDir(options), options.flow);
+  return "no flow '" + options.flow + "': its folder " +
+         (folder ? folder->string() : options.flow) + " is missing";
+}
+
 int Runner::RunWorld() {
+  const engine::ContentRoots roots = *FlowRoots(options_, executableDir_);
+  // The whole run plays one flow; a caller that runs the game in its own process gets its own
+  // flow back afterwards.
+  struct FlowScope {
+    game::Flow before = game::PlayingFlow();
+    ~FlowScope() { game::SetPlayingFlow(before); }
+  } flowScope;
+  game::SetPlayingFlow(game::FlowNamed(options_.flow).value_or(game::Flow::World));
   engine::WorldConfig config;
-  config.contentRoot = ContentDir(options_);
-  config.extraContentRoots = {executableDir_ / "assets"};
+  config.contentRoot = roots.root;
+  config.extraContentRoots = roots.extraRoots;
   config.seed = options_.seed;
   engine::World world(config);
   engine::Log::SetClock([&world] { return world.time().unscaledTime(); });
@@ -230,7 +254,9 @@ int Runner::RunWorld() {
 }
 
 bool Runner::StartScene(engine::World& world) {
-  std::string listFile = (ContentDir(options_) / "build.json").string();
+  // A flow's own list when it has one: the file the scene manager reads.
+  std::string listFile =
+      world.content().FindFile("build.json").value_or(ContentDir(options_) / "build.json").string();
   if (!world.scenes().LoadBuildList()) {
     ReportFatal("cannot read the scene list " + listFile);
     return false;

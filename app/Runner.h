@@ -4,10 +4,13 @@
 // the same seed and script give the same run) or in a window (real frame times).
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/RunHooks.h"
 #include "app/ScriptPlayer.h"
+#include "engine/core/Content.h"
 
 namespace engine {
 class InputSystem;
@@ -20,6 +23,14 @@ namespace app {
 std::filesystem::path ExecutableDir(const char* argv0);
 /// --content, else ./content when it exists, else the repository's content folder.
 std::filesystem::path ContentDir(const CommandLine& options);
+
+/// The folders a run of the command line's flow searches: the flow's overlay (none for the world
+/// flow), the content folder, the generated assets in `<executableDir>/assets`. Nothing when the
+/// flow's folder is missing.
+std::optional<engine::ContentRoots> FlowRoots(const CommandLine& options,
+                                              const std::filesystem::path& executableDir);
+/// What a run, a check or a sheet tells the person who named a flow with no folder.
+std::string MissingFlowText(const CommandLine& options);
 
 class Runner {
  public:

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/PipeIo.h"
@@ -35,6 +36,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/Flow.h"
 #include "game/common/Levels.h"
 
 namespace app {
@@ -58,7 +60,10 @@ struct TileReply {
                            const std::vector<std::filesystem::path>& extraRoots) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A fresh engine state, in the flow the sheet was asked for (the parent set it before forking).
+  const game::Flow flow = game::PlayingFlow();
   engine::StaticState::ResetAll();
+  game::SetPlayingFlow(flow);
   engine::Log::SetConsole(false);
   // Nothing of this play reaches a player's progress.
   engine::Prefs store("/dev/null/kickshot-sheet/progress.db");
@@ -199,14 +204,32 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
     registered = true;
   }
   const std::filesystem::path content = ContentDir(options);
-  const std::vector<std::filesystem::path> extraRoots = {executableDir / "assets"};
+  // Another flow's levels are drawn in that flow's rig, from its own build list.
+  const std::optional<engine::ContentRoots> roots = FlowRoots(options, executableDir);
+  if (!roots) {
+    err << "kickshot: " << MissingFlowText(options) << "\n";
+    return 2;
+  }
+  // The drawing processes take the flow with them; the caller's own flow is back afterwards.
+  struct FlowScope {
+    game::Flow before = game::PlayingFlow();
+    ~FlowScope() { game::SetPlayingFlow(before); }
+  } flowScope;
+  game::SetPlayingFlow(game::FlowNamed(options.flow).value_or(game::Flow::World));
+  const std::filesystem::path& firstRoot = roots->root;
+  const std::vector<std::filesystem::path>& extraRoots = roots->extraRoots;
+  // The list a run of the flow reads: its own, or the shared one when it has none.
+  const std::filesystem::path listFolder = engine::Content(firstRoot, extraRoots)
+                                               .FindFile("build.json")
+                                               .value_or(firstRoot / "build.json")
+                                               .parent_path();
   const std::filesystem::path solutions =
       options.solutionsDir ? *options.solutionsDir
                            : content.parent_path() / "tests" / "fixtures" / "solutions";
   const std::filesystem::path file = options.sheetFile.value_or("levels.png");
 
   std::vector<SheetTile> tiles;
-  for (const std::string& level : BuildListLevels(content)) {
+  for (const std::string& level : BuildListLevels(listFolder)) {
     SheetTile t;
     t.level = level;
     t.number = std::stoi(level.substr(5));
@@ -215,7 +238,7 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
     tiles.push_back(t);
   }
   if (tiles.empty()) {
-    err << "kickshot: no levels in " << (content / "build.json").string() << "\n";
+    err << "kickshot: no levels in " << (listFolder / "build.json").string() << "\n";
     return 2;
   }
 
@@ -228,7 +251,7 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
   size_t started = 0, finished = 0;
   while (finished < tiles.size()) {
     while (started < tiles.size() && started - finished < parallel)
-      running.push_back(StartTile(tiles[started++].level, content, extraRoots));
+      running.push_back(StartTile(tiles[started++].level, firstRoot, extraRoots));
     FinishTile(running[finished], tiles[finished], pictures[finished]);
     ++finished;
   }

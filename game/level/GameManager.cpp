@@ -2,13 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdController.h"
+#include "game/common/Flow.h"
 #include "game/common/Keys.h"
 #include "game/common/Progress.h"
 
@@ -37,6 +40,32 @@ void SetActive(const engine::Handle<engine::Object>& object, bool active) {
 
 void Hide(const engine::Handle<engine::Text>& label) {
   if (label) label->object().SetActive(false);
+}
+
+// The level number in a level scene's own name: 5 for "Level5"; nothing for any other name (a
+// test scene, "Level", "Level05", "Level5b").
+std::optional<int> LevelOfSceneName(std::string_view scene) {
+  constexpr std::string_view kPrefix = "Level";
+  if (scene.size() <= kPrefix.size() || scene.substr(0, kPrefix.size()) != kPrefix)
+    return std::nullopt;
+  const std::string_view digits = scene.substr(kPrefix.size());
+  if (digits.size() > 4 || digits.front() == '0') return std::nullopt;
+  int number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// The number the level label shows. The world flow's pages store the level they open under the
+// world's select key, and the label reads it back. The picked-object flow keeps its progress
+// under keys of its own and leaves the world keys as the world flow last wrote them, so there
+// the label trusts the one thing that always names the level being played: the scene.
+std::optional<int> LabelledLevel(engine::World& world, engine::Prefs* prefs) {
+  if (PlayingFlow() == Flow::Picked) return LevelOfSceneName(world.scenes().activeScene());
+  if (!prefs) return std::nullopt;
+  return Progress(*prefs).PlayedLevel();
 }
 
 // The throws a level gets by its global number; nothing for numbers past the last level.
@@ -82,11 +111,10 @@ void GameManager::Start() {
   if (prefs) Progress(*prefs).ResetScore();
   SetText(scoreCount, "Score :0");
   SetText(ballCountText, std::to_string(noOfBallToThrough));
-  // A "SelectMode" that names no world leaves the label the scene drew.
-  if (prefs) {
-    if (std::optional<int> level = Progress(*prefs).PlayedLevel())
-      SetText(levelCount, "Level :" + std::to_string(*level));
-  }
+  // A "SelectMode" that names no world (or, in the picked-object flow, a scene that is no
+  // numbered level) leaves the label the scene drew.
+  if (std::optional<int> level = LabelledLevel(world(), prefs))
+    SetText(levelCount, "Level :" + std::to_string(*level));
   SetActive(LevelCompletePage, false);
 }
 

@@ -107,6 +107,12 @@ void PaintIconSprites(AssetWriter& out) {
   WriteIcon(out, "icon_exit", Door().Union(leave));
   WriteIcon(out, "icon_star", StarShape(kMid, 40), Hex(0xffd84a));
   WriteIcon(out, "icon_clock", Clock());
+  // The level page: a grid of nine level tiles.
+  Shape grid = Shape::RoundRect({22, 22}, {9, 9}, 3);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      grid = grid.Union(Shape::RoundRect({22.0f + 26 * column, 22.0f + 26 * row}, {9, 9}, 3));
+  WriteIcon(out, "icon_levels", grid);
 }
 
 }  // namespace assetgen

@@ -94,19 +94,23 @@ void PaintStarsAndLock(AssetWriter& out) {
   empty.Fill(star.Subtract(star.Translate({0, -5})), WithAlpha(Hex(0x1c2238), 0.35f), 2);
   out.WriteSprite("star_empty", empty);
 
-  Canvas lock(84, 104);
-  DrawBody(lock,
-           Shape::Ring({42, 40}, 21, 6)
-               .Intersect(Shape::RoundRect({42, 30}, {40, 30}, 0))
-               .Union(Shape::Capsule({21, 40}, {21, 56}, 6))
-               .Union(Shape::Capsule({63, 40}, {63, 56}, 6)),
-           LookOf(Hex(0xb9c1d4), 2.5f, 0.5f));
-  Shape body = Shape::RoundRect({42, 72}, {34, 26}, 9);
-  DrawShadow(lock, body, {0, 3}, 5, 0.3f);
-  DrawBody(lock, body, LookOf(Hex(0xffc53a), 2.5f, 0.5f));
-  lock.Fill(Shape::Circle({42, 68}, 6).Union(Shape::Tapered({42, 68}, {42, 84}, 3, 4.5f)),
-            Hex(0x5a3a10));
-  out.WriteSprite("lock", lock);
+  // The lock, and the lit lock a pressed locked choice shows on the picked-object pages: the
+  // same picture in the same frame, so one can stand in for the other.
+  for (bool glow : {false, true}) {
+    Canvas lock(84, 104);
+    const Shape shackle = Shape::Ring({42, 40}, 21, 6)
+                              .Intersect(Shape::RoundRect({42, 30}, {40, 30}, 0))
+                              .Union(Shape::Capsule({21, 40}, {21, 56}, 6))
+                              .Union(Shape::Capsule({63, 40}, {63, 56}, 6));
+    Shape body = Shape::RoundRect({42, 72}, {34, 26}, 9);
+    if (glow) DrawGlow(lock, shackle.Union(body), kGlow, 7);
+    DrawBody(lock, shackle, LookOf(glow ? Hex(0xe4e9f4) : Hex(0xb9c1d4), 2.5f, 0.5f));
+    DrawShadow(lock, body, {0, 3}, 5, 0.3f);
+    DrawBody(lock, body, LookOf(glow ? Lighter(Hex(0xffc53a), 0.3f) : Hex(0xffc53a), 2.5f, 0.5f));
+    lock.Fill(Shape::Circle({42, 68}, 6).Union(Shape::Tapered({42, 68}, {42, 84}, 3, 4.5f)),
+              Hex(0x5a3a10));
+    out.WriteSprite(glow ? "lock_glow" : "lock", lock);
+  }
 }
 
 void PaintHudBits(AssetWriter& out) {
