@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Image.h"
 
 namespace app {
 namespace {
@@ -177,8 +178,13 @@ CheckReport CheckContent(const std::filesystem::path& contentRoot,
   engine::WorldConfig config;
   config.contentRoot = contentRoot;
   config.extraContentRoots = extraRoots;
+  // Play decodes a picture when it is first drawn; a check decodes each as it loads, so a file
+  // whose pixels do not decompress is reported here and not on a player's screen.
+  engine::Image::SetDecodeOnLoad(true);
   engine::World world(config);
-  return Checker(world).Run();
+  CheckReport report = Checker(world).Run();
+  engine::Image::SetDecodeOnLoad(false);
+  return report;
 }
 
 int RunCheckCommand(const CommandLine& options, const std::filesystem::path& executableDir,

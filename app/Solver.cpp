@@ -199,6 +199,7 @@ class LevelSim {
  public:
   bool Open(const std::string& level, const SolverOptions& options, std::string& error) {
     engine::StaticState::ResetAll();
+    game::SetPlayingFlow(options.flow);
     engine::Log::SetConsole(false);
     // A store that cannot be opened is kept in memory: copies of this process never share a
     // database file, and nothing of the solver's play reaches a player's progress.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/common/Flow.h"
 
 namespace app {
 
@@ -67,6 +68,7 @@ struct SolverOptions {
   int extraThrows = 2;  // passes (free throws) a sequence may add beyond the level's throws
   uint64_t seed = 1;
   float minWindow = kForgivingWindow;  // a sequence this forgiving ends the search
+  game::Flow flow = game::Flow::World;  // the front end whose rigs the levels are played in
 };
 
 /// One throw of a solution, with the window its grid showed around it.

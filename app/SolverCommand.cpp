@@ -11,9 +11,15 @@ namespace app {
 
 int RunSolveCommand(const CommandLine& options, const std::filesystem::path& executableDir,
                     std::ostream& out, std::ostream& err) {
+  const std::optional<engine::ContentRoots> roots = FlowRoots(options, executableDir);
+  if (!roots) {
+    err << "kickshot: " << MissingFlowText(options) << "\n";
+    return 2;
+  }
   SolverOptions solver;
-  solver.contentDir = ContentDir(options);
-  solver.extraContentRoots = {executableDir / "assets"};
+  solver.contentDir = roots->root;
+  solver.extraContentRoots = roots->extraRoots;
+  solver.flow = game::FlowNamed(options.flow).value_or(game::Flow::World);
   solver.workers = options.workers;
   if (options.minWindow) solver.minWindow = static_cast<float>(*options.minWindow);
   const std::vector<std::string> listed = BuildListLevels(solver.contentDir);
