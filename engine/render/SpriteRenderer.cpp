@@ -65,7 +65,10 @@ void SpriteRenderer::Draw(DrawContext& context) {
     xs = StretchedSpans(left, right, w);
     ys = StretchedSpans(bottom, top, h);
   }
-  context.DrawSpans(texture, h, xs, ys, at);
+  if (drawMode == SpriteDrawMode::Simple)
+    context.DrawSpans(texture, h, xs, ys, at);
+  else
+    context.DrawSpansSteady(this, sprite->image.get(), texture, h, xs, ys, at);
 }
 
 }  // namespace engine
