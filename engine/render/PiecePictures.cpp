@@ -87,7 +87,7 @@ bool PiecePictures::Compose(Entry& entry, int64_t budget) {
   if (at.w <= 0 || at.h <= 0 || pixels_ + int64_t(at.w) * at.h > budget) return false;
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   SDL_Texture* picture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+      SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
   if (!picture) return false;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_NONE;

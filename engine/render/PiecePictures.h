@@ -31,6 +31,9 @@ class PiecePictures {
  public:
   /// Frames a picture may go unused before it is dropped.
   static constexpr uint64_t kKeepFrames = 180;
+  /// The pictures' pixel format: the frame's own (RenderSystem draws into RGBA32), so that
+  /// drawing one is a straight copy, not a conversion of every pixel.
+  static constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
   /// All pictures together hold at most this many screens of pixels.
   static constexpr int kBudgetScreens = 2;
 

@@ -159,12 +159,16 @@ void RenderSystem::Draw(World& world) {
   BindFrameTarget();
   ScreenSize s = size();
   ResetRenderState();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // The first camera to draw clears the whole screen itself when it clears; clearing it to black
+  // first as well was a tenth of a level frame spent on pixels nobody sees.
+  if (cameras.empty() || !cameras.front()->clearColor) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+
   std::vector<Renderer*> renderers = InDrawOrder(world.FindObjectsOfType<Renderer>());
   for (Camera* camera : cameras) DrawCamera(*camera, renderers, s);
 

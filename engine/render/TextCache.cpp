@@ -54,7 +54,10 @@ struct Texel {
 SDL_Surface* ComposeOutline(SDL_Surface& face, SDL_Surface& rim, int reach) {
   if (face.w != rim.w || face.h != rim.h) return nullptr;
   const int w = face.w + 2 * reach, h = face.h + 2 * reach;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // In the frame's own layout (RenderSystem draws into RGBA32), which the renderer blends on its
+  // fast path. The font's own pictures stay in theirs: blended nine times over, that path's
+  // rounding would add up to a visible shade.
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
   std::vector<Texel> sum(size_t(w) * size_t(h));
   auto layer = [&](SDL_Surface& from, int ox, int oy) {
