@@ -85,8 +85,8 @@ void DrawContext::DrawSpansSteady(const void* owner, const void* image, SDL_Text
                                   int texelHeight, const std::vector<TextureSpan>& xs,
                                   const std::vector<TextureSpan>& ys, const Placement& at) {
   // A turned picture of pieces would be turned and resampled as a whole, not piece by piece,
-  // which does not give the same pixels; and a single piece gains nothing.
-  if (!pictures_ || std::fmod(at.rotation, 360.0f) != 0 || xs.size() * ys.size() < 2) {
+  // which does not give the same pixels.
+  if (!pictures_ || std::fmod(at.rotation, 360.0f) != 0 || xs.empty() || ys.empty()) {
     DrawSpans(texture, texelHeight, xs, ys, at);
     return;
   }
@@ -104,6 +104,12 @@ void DrawContext::DrawSpansSteady(const void* owner, const void* image, SDL_Text
     }
   }
   int flip = (at.flipX ? SDL_FLIP_HORIZONTAL : 0) | (at.flipY ? SDL_FLIP_VERTICAL : 0);
+  // One piece at its texture's own size is already a plain copy; a picture of it gains nothing.
+  if (pieces.size() == 1 && pieces[0].src.w == pieces[0].dst.w &&
+      pieces[0].src.h == pieces[0].dst.h && flip == 0) {
+    DrawSpans(texture, texelHeight, xs, ys, at);
+    return;
+  }
   piecesDrawn_ +=
       pictures_->Draw(owner, image, texture, SDL_RendererFlip(flip), pieces, width_, height_);
 }

@@ -56,9 +56,10 @@ class DrawContext {
   /// texels high; with a flip the whole grid is mirrored about the pivot.
   void DrawSpans(SDL_Texture* texture, int texelHeight, const std::vector<TextureSpan>& xs,
                  const std::vector<TextureSpan>& ys, const Placement& at);
-  /// DrawSpans for a renderer `owner` that may stand still (tiled grounds and walls): while it
-  /// draws the same pieces frame after frame they come from one picture of them all, one copy
-  /// (PiecePictures). `image` is the texture's picture. Turned sprites draw their pieces.
+  /// DrawSpans for a renderer `owner` that may stand still (tiled grounds and walls, scaled
+  /// sprites): while it draws the same pieces frame after frame they come from one picture of
+  /// them all at their size on screen, one unscaled copy (PiecePictures). `image` is the
+  /// texture's picture. Turned sprites, and a single piece at its own size, draw as DrawSpans.
   void DrawSpansSteady(const void* owner, const void* image, SDL_Texture* texture, int texelHeight,
                        const std::vector<TextureSpan>& xs, const std::vector<TextureSpan>& ys,
                        const Placement& at);

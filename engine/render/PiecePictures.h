@@ -2,8 +2,10 @@
 // Pictures of many pieces of one texture, composed once per renderer. A tiled wall or ground is
 // tens of copies of one small picture; drawn piece by piece they were a quarter of a level
 // frame. One that draws the very same pieces two frames running (it stands still, and so does
-// the camera) is drawn from one picture of all its pieces instead: one copy a frame. Anything that
-// moves on screen or changes its picture keeps drawing its pieces, which costs what it always did.
+// the camera) is drawn from one picture of all its pieces instead: one copy a frame. A sprite
+// drawn larger or smaller than its picture is one piece, resampled on every copy; standing still,
+// it too is drawn from a picture at its size on screen, an unscaled copy. Anything that moves on
+// screen or changes its picture keeps drawing its pieces, which costs what it always did.
 //
 // The pieces are copied into the picture unblended and untinted, and the picture is drawn with
 // the texture's own blend, tint and alpha, so it shows the same pixels as the pieces drawn one by
