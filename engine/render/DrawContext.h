@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class PiecePictures;
 class TextureCache;
 class TextCache;
 
@@ -32,8 +33,9 @@ struct Placement {
 
 class DrawContext {
  public:
+  /// Without `pictures`, DrawSpansSteady draws every piece.
   DrawContext(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
-              const Camera& camera, int width, int height);
+              const Camera& camera, int width, int height, PiecePictures* pictures = nullptr);
 
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() const { return textures_; }
@@ -54,11 +56,24 @@ class DrawContext {
   /// texels high; with a flip the whole grid is mirrored about the pivot.
   void DrawSpans(SDL_Texture* texture, int texelHeight, const std::vector<TextureSpan>& xs,
                  const std::vector<TextureSpan>& ys, const Placement& at);
-  /// Pieces drawn since the context was made (off-screen ones not counted).
+  /// DrawSpans for a renderer `owner` that may stand still (tiled grounds and walls, scaled
+  /// sprites): while it draws the same pieces frame after frame they come from one picture of
+  /// them all at their size on screen, one unscaled copy (PiecePictures). `image` is the
+  /// texture's picture. Turned sprites, and a single piece at its own size, draw as DrawSpans.
+  void DrawSpansSteady(const void* owner, const void* image, SDL_Texture* texture, int texelHeight,
+                       const std::vector<TextureSpan>& xs, const std::vector<TextureSpan>& ys,
+                       const Placement& at);
+  /// Copies drawn since the context was made (off-screen ones not counted).
   int piecesDrawn() const { return piecesDrawn_; }
 
  private:
   bool OnScreen(const SDL_FRect& dst, SDL_FPoint center, float angle) const;
+  // The target rect of `rect` placed at `at`, its edges snapped to whole pixels, and the pivot in
+  // it; false when it is empty.
+  bool Snap(const LocalRect& rect, const Placement& at, SDL_FRect& dst, SDL_FPoint& center) const;
+  // A span pairing as a piece: its texels and its rect, mirrored with the placement.
+  static void Pair(const TextureSpan& x, const TextureSpan& y, int texelHeight, const Placement& at,
+                   SDL_Rect& src, LocalRect& rect);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
@@ -67,6 +82,7 @@ class DrawContext {
   int width_, height_;
   Vec2 eye_;
   float ppu_;
+  PiecePictures* pictures_;
   int piecesDrawn_ = 0;
 };
 

@@ -84,11 +84,13 @@ bool RenderSystem::OpenWindow(const RenderConfig& config, std::string& error) {
 void RenderSystem::FinishOpening() {
   textures_ = std::make_unique<TextureCache>(renderer_);
   texts_ = std::make_unique<TextCache>(renderer_);
+  pieces_ = std::make_unique<PiecePictures>(renderer_);
 }
 
 RenderSystem::~RenderSystem() {
   // Textures belong to the renderer: they go first.
   texts_.reset();
+  pieces_.reset();
   textures_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -157,12 +159,16 @@ void RenderSystem::Draw(World& world) {
   BindFrameTarget();
   ScreenSize s = size();
   ResetRenderState();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // The first camera to draw clears the whole screen itself when it clears; clearing it to black
+  // first as well was a tenth of a level frame spent on pixels nobody sees.
+  if (cameras.empty() || !cameras.front()->clearColor) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+
   std::vector<Renderer*> renderers = InDrawOrder(world.FindObjectsOfType<Renderer>());
   for (Camera* camera : cameras) DrawCamera(*camera, renderers, s);
 
@@ -173,6 +179,7 @@ void RenderSystem::Draw(World& world) {
   }
   ResetRenderState();
   texts_->EndFrame();
+  pieces_->EndFrame();
   // The frame texture is bound only while drawing, so sizes read between frames are the window's.
   if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
@@ -186,7 +193,7 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& rend
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
     SDL_RenderClear(renderer_);
   }
-  DrawContext context(renderer_, *textures_, *texts_, camera, s.width, s.height);
+  DrawContext context(renderer_, *textures_, *texts_, camera, s.width, s.height, pieces_.get());
   for (Renderer* r : renderers) {
     if (!camera.Sees(r->object())) continue;
     ++stats_.renderers;

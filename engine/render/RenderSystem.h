@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/render/PiecePictures.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -84,10 +85,12 @@ class RenderSystem : public System {
   SDL_Window* window() const { return window_; }
   TextureCache& textures() { return *textures_; }
   TextCache& texts() { return *texts_; }
+  /// Pictures of tiled and sliced sprites that stand still (one copy each a frame).
+  PiecePictures& piecePictures() { return *pieces_; }
 
   /// What the last frame drew.
   struct FrameStats {
-    int cameras = 0, renderers = 0, pieces = 0;
+    int cameras = 0, renderers = 0, pieces = 0;  // pieces: the world's copies
   };
   const FrameStats& lastFrame() const { return stats_; }
 
@@ -115,6 +118,7 @@ class RenderSystem : public System {
   ScreenSize windowedSize_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<PiecePictures> pieces_;
   std::vector<OverlayEntry> overlays_;
   int nextOverlayId_ = 1;
   FrameStats stats_;

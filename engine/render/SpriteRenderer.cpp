@@ -65,7 +65,8 @@ void SpriteRenderer::Draw(DrawContext& context) {
     xs = StretchedSpans(left, right, w);
     ys = StretchedSpans(bottom, top, h);
   }
-  context.DrawSpans(texture, h, xs, ys, at);
+  // A scaled picture is resampled on every copy; one that stands still is resampled once.
+  context.DrawSpansSteady(this, sprite->image.get(), texture, h, xs, ys, at);
 }
 
 }  // namespace engine

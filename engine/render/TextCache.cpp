@@ -1,7 +1,9 @@
 #include "engine/render/TextCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -38,6 +40,70 @@ void ScaleAlpha(SDL_Surface& surface, Uint8 a) {
     }
   }
   SDL_UnlockSurface(&surface);
+}
+
+// One pixel of the outlined picture while it is being composed.
+struct Texel {
+  float r = 0, g = 0, b = 0, a = 0;  // 0..1, colour premultiplied by alpha
+};
+
+// The rim eight times around `reach` pixels away, then the face, each laid over what is under it
+// ("over", as the renderer blends), into a new picture `reach` pixels larger on every side. The
+// sum is kept premultiplied and turned back into straight alpha once at the end, so that the
+// picture blended over any background gives what the nine layers blended over it in turn give.
+SDL_Surface* ComposeOutline(SDL_Surface& face, SDL_Surface& rim, int reach) {
+  if (face.w != rim.w || face.h != rim.h) return nullptr;
+  const int w = face.w + 2 * reach, h = face.h + 2 * reach;
+  // In the frame's own layout (RenderSystem draws into RGBA32), which the renderer blends on its
+  // fast path. The font's own pictures stay in theirs: blended nine times over, that path's
+  // rounding would add up to a visible shade.
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  std::vector<Texel> sum(size_t(w) * size_t(h));
+  auto layer = [&](SDL_Surface& from, int ox, int oy) {
+    if (SDL_LockSurface(&from) != 0) return;
+    const SDL_PixelFormat* f = from.format;
+    for (int y = 0; y < from.h; ++y) {
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + y * from.pitch);
+      Texel* to = &sum[size_t(y + oy) * size_t(w) + size_t(ox)];
+      for (int x = 0; x < from.w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(row[x], f, &r, &g, &b, &a);
+        if (a == 0) continue;
+        const float alpha = a / 255.0f, keep = 1 - alpha;
+        Texel& t = to[x];
+        t.r = r / 255.0f * alpha + t.r * keep;
+        t.g = g / 255.0f * alpha + t.g * keep;
+        t.b = b / 255.0f * alpha + t.b * keep;
+        t.a = alpha + t.a * keep;
+      }
+    }
+    SDL_UnlockSurface(&from);
+  };
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (dx != 0 || dy != 0) layer(rim, reach + dx * reach, reach + dy * reach);
+  layer(face, reach, reach);
+
+  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Texel& t = sum[size_t(y) * size_t(w) + size_t(x)];
+      if (t.a <= 0) {
+        row[x] = 0;
+        continue;
+      }
+      row[x] =
+          SDL_MapRGBA(out->format, byte(t.r / t.a), byte(t.g / t.a), byte(t.b / t.a), byte(t.a));
+    }
+  }
+  return out;
+}
+
+uint32_t Packed(SDL_Color c) {
+  return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | uint32_t(c.a);
 }
 
 }  // namespace
@@ -101,34 +167,33 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
   return font ? TTF_FontLineSkip(font) : 0;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold,
-                                  TextAlignment alignment, SDL_Color colour) {
-  text = DrawnPart(text);
-  if (text.empty()) return nullptr;
-  const uint32_t packed = uint32_t(colour.r) << 24 | uint32_t(colour.g) << 16 |
-                          uint32_t(colour.b) << 8 | uint32_t(colour.a);
-  Key key{std::string(text), std::clamp(pixelSize, 1, kMaxPixelSize), bold, alignment, packed};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.text.texture ? &it->second.text : nullptr;
-  }
-  TTF_Font* font = Font(std::get<1>(key), bold);
+SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, bool bold,
+                               TextAlignment alignment, SDL_Color colour) {
+  TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, WrapAlign(alignment));
   // A wrap length of 0 breaks lines only at "\n".
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      font, std::get<0>(key).c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}, 0);
-  if (!surface) return nullptr;
-  if (colour.a < 255) ScaleAlpha(*surface, colour.a);
-  if (surface->w > kMaxPictureSide || surface->h > kMaxPictureSide) {
-    // Kept as an entry without a picture, so that the text is neither laid out again nor
-    // warned about again on every frame it stays on screen.
-    Log::Warning("a text of " + std::to_string(text.size()) + " bytes at " +
-                 std::to_string(std::get<1>(key)) + " pixels makes a picture of " +
-                 std::to_string(surface->w) + " x " + std::to_string(surface->h) +
-                 " pixels, too large to draw; it is not shown");
+      font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}, 0);
+  if (surface && colour.a < 255) ScaleAlpha(*surface, colour.a);
+  return surface;
+}
+
+bool TextCache::RefuseTooLarge(Key& key, int width, int height) {
+  if (width <= kMaxPictureSide && height <= kMaxPictureSide) return false;
+  // Kept as an entry without a picture, so that the text is neither laid out again nor warned
+  // about again on every frame it stays on screen.
+  Log::Warning("a text of " + std::to_string(std::get<0>(key).size()) + " bytes at " +
+               std::to_string(std::get<1>(key)) + " pixels makes a picture of " +
+               std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, too large to draw; it is not shown");
+  entries_.emplace(std::move(key), Entry{TextTexture{}, frame_});
+  return true;
+}
+
+const TextTexture* TextCache::Store(Key key, SDL_Surface* surface) {
+  if (RefuseTooLarge(key, surface->w, surface->h)) {
     SDL_FreeSurface(surface);
-    entries_.emplace(std::move(key), Entry{TextTexture{}, frame_});
     return nullptr;
   }
   TextTexture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
@@ -138,6 +203,56 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bol
   SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
   auto [it, inserted] = entries_.emplace(std::move(key), Entry{made, frame_});
   return &it->second.text;
+}
+
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold,
+                                  TextAlignment alignment, SDL_Color colour) {
+  text = DrawnPart(text);
+  if (text.empty()) return nullptr;
+  Key key{std::string(text),
+          std::clamp(pixelSize, 1, kMaxPixelSize),
+          bold,
+          alignment,
+          Packed(colour),
+          0,
+          0};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.text.texture ? &it->second.text : nullptr;
+  }
+  SDL_Surface* surface = Render(std::get<0>(key), std::get<1>(key), bold, alignment, colour);
+  if (!surface) return nullptr;
+  return Store(std::move(key), surface);
+}
+
+const TextTexture* TextCache::GetOutlined(std::string_view text, int pixelSize, bool bold,
+                                          TextAlignment alignment, SDL_Color colour, SDL_Color ring,
+                                          int reach) {
+  text = DrawnPart(text);
+  if (text.empty() || reach < 1) return nullptr;
+  Key key{std::string(text),
+          std::clamp(pixelSize, 1, kMaxPixelSize),
+          bold,
+          alignment,
+          Packed(colour),
+          Packed(ring),
+          reach};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.text.texture ? &it->second.text : nullptr;
+  }
+  SDL_Surface* face = Render(std::get<0>(key), std::get<1>(key), bold, alignment, colour);
+  if (!face) return nullptr;
+  if (RefuseTooLarge(key, face->w + 2 * reach, face->h + 2 * reach)) {
+    SDL_FreeSurface(face);
+    return nullptr;
+  }
+  SDL_Surface* rim = Render(std::get<0>(key), std::get<1>(key), bold, alignment, ring);
+  SDL_Surface* whole = rim ? ComposeOutline(*face, *rim, reach) : nullptr;
+  SDL_FreeSurface(face);
+  if (rim) SDL_FreeSurface(rim);
+  if (!whole) return nullptr;
+  return Store(std::move(key), whole);
 }
 
 void TextCache::EndFrame() {

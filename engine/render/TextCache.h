@@ -52,6 +52,14 @@ class TextCache {
   const TextTexture* Get(std::string_view text, int pixelSize, bool bold,
                          TextAlignment alignment = TextAlignment::Left,
                          SDL_Color colour = SDL_Color{255, 255, 255, 255});
+  /// The same text in `colour` ringed by an outline in `ring`: eight copies of the text in the
+  /// ring's colour, `reach` pixels away around it (sideways, up, down and on the diagonals), and
+  /// the text over them, composed once into one picture `reach` pixels larger on every side.
+  /// Drawing it is one untinted copy where the copies one by one were nine; it looks the same as
+  /// those nine blended in turn. nullptr as Get says, or when `reach` is below 1.
+  const TextTexture* GetOutlined(std::string_view text, int pixelSize, bool bold,
+                                 TextAlignment alignment, SDL_Color colour, SDL_Color ring,
+                                 int reach);
   /// Height of one line in pixels at that size.
   int LineHeight(int pixelSize, bool bold);
   /// Ends a frame: drops entries unused for kKeepFrames frames.
@@ -59,12 +67,22 @@ class TextCache {
   size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, int, bool, TextAlignment, uint32_t>;
+  // Text, pixel size, bold, alignment, colour, then the outline's colour and reach (0 for none).
+  using Key = std::tuple<std::string, int, bool, TextAlignment, uint32_t, uint32_t, int>;
   struct Entry {
     TextTexture text;
     uint64_t lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize, bool bold);
+  // The text's picture in `colour` (its alpha scaled in); nullptr when it cannot be laid out.
+  SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, TextAlignment alignment,
+                      SDL_Color colour);
+  // True (with a warning, and an entry without a picture) when a picture of that size is too
+  // large to draw.
+  bool RefuseTooLarge(Key& key, int width, int height);
+  // Makes the entry of `key` from `surface` (which it frees), or a pictureless one when the
+  // surface is too large to draw.
+  const TextTexture* Store(Key key, SDL_Surface* surface);
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;

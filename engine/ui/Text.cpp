@@ -79,6 +79,23 @@ void Text::Draw(UiPainter& painter, const UiElement& element) {
                   : painter.texts().Get(lines, pixels, bold, lineAlignment);
   };
   const Color untinted{1, 1, 1, 1};
+  const float reach =
+      outline ? std::max(1.0f, std::round(outlineWidth * element.frame.PixelsPerUnit().y)) : 0;
+  const Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a};
+  // A steady outlined text is one picture with its outline composed in, drawn with one copy; the
+  // copies one by one were nine a frame, and most of a level frame's time. Text larger than the
+  // cache rasterises is scaled, which would scale the outline with it: it keeps the nine.
+  if (outline && steady && pixels <= TextCache::kMaxPixelSize) {
+    const int r = int(reach);
+    const TextTexture* whole = painter.texts().GetOutlined(lines, pixels, bold, lineAlignment,
+                                                           ToSdl(tint), ToSdl(ring), r);
+    if (!whole) return;
+    UiRect at = Place(element.screen,
+                      Vec2(float(whole->width - 2 * r), float(whole->height - 2 * r)), alignment);
+    painter.DrawTexture(whole->texture, nullptr,
+                        {at.x0 - reach, at.y0 - reach, at.x1 + reach, at.y1 + reach}, untinted);
+    return;
+  }
   const TextTexture* face = picture(tint);
   if (!face) return;
   // The cache never rasterises past its largest size; bigger text is that picture scaled up.
@@ -86,8 +103,6 @@ void Text::Draw(UiPainter& painter, const UiElement& element) {
   Vec2 size{face->width * grow, face->height * grow};
   UiRect at = Place(element.screen, size, alignment);
   if (outline) {
-    float reach = std::max(1.0f, std::round(outlineWidth * element.frame.PixelsPerUnit().y));
-    Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a};
     const TextTexture* rim = picture(ring);
     if (!rim) return;
     for (int dx = -1; dx <= 1; ++dx)
