@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 
 // Cameras that zoom produce a new size every frame; past this many open fonts start afresh.
-constexpr size_t kMaxFonts = 24;
 
 int WrapAlign(TextAlignment a) {
   switch (a) {
@@ -139,26 +138,20 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextCache::~TextCache() {
   for (auto& [key, entry] : entries_)
     if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.reset();
   if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   if (!ttfReady_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
-  }
-  TTF_Font* font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
+  if (!fonts_) fonts_ = std::make_unique<FontTable>();
+  std::string error;
+  TTF_Font* font = fonts_->Get(pixelSize, bold, error);
   if (!font) {
-    if (!fontMissingLogged_) Log::Error(std::string("cannot open a font: ") + TTF_GetError());
+    if (!fontMissingLogged_) Log::Error(error);
     fontMissingLogged_ = true;
-    return nullptr;
   }
-  fonts_.emplace(key, font);
   return font;
 }
 

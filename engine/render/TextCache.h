@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include "engine/render/FontTable.h"
 
 namespace engine {
 
@@ -88,7 +91,7 @@ class TextCache {
   bool ttfReady_ = false;
   bool fontMissingLogged_ = false;
   uint64_t frame_ = 0;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unique_ptr<FontTable> fonts_;  // made at the first text, once the font library is up
   std::map<Key, Entry> entries_;
 };
 

@@ -8,9 +8,6 @@
 namespace engine {
 namespace {
 
-// Text that scales in and out (a page popping up) asks for a new size every frame.
-constexpr size_t kMaxFonts = 24;
-
 int Width(TTF_Font* font, const std::string& text) {
   int w = 0, h = 0;
   return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
@@ -22,21 +19,15 @@ int Width(TTF_Font* font, const std::string& text) {
 FontMetrics::FontMetrics() : ready_(TTF_Init() == 0) {}
 
 FontMetrics::~FontMetrics() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.reset();
   if (ready_) TTF_Quit();
 }
 
 TTF_Font* FontMetrics::Font(int pixelSize, bool bold) {
   if (!ready_) return nullptr;
-  auto key = std::make_pair(std::clamp(pixelSize, 1, TextCache::kMaxPixelSize), bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
-  }
-  TTF_Font* font = TTF_OpenFont(bold ? TextCache::kBoldFont : TextCache::kRegularFont, key.first);
-  if (font) fonts_.emplace(key, font);
-  return font;
+  if (!fonts_) fonts_ = std::make_unique<FontTable>();
+  std::string error;
+  return fonts_->Get(std::clamp(pixelSize, 1, TextCache::kMaxPixelSize), bold, error);
 }
 
 int FontMetrics::LineWidth(const std::string& line, int pixelSize, bool bold) {

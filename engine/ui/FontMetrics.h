@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "engine/render/FontTable.h"
 
 namespace engine {
 
@@ -27,7 +30,7 @@ class FontMetrics {
   std::string WrapParagraph(const std::string& paragraph, TTF_Font* font, float maxWidth);
 
   bool ready_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unique_ptr<FontTable> fonts_;  // made at the first measure
 };
 
 }  // namespace engine
