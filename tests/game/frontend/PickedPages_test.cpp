@@ -775,32 +775,33 @@ TEST_F(PickedResultsTest, EachPageReachesOnlyTheLayersItsMaskAdmits) {
   }
 }
 
-TEST_F(PickedResultsTest, TheFailedPageReplaysTheLevelAndKeepsItsLightUntilTheNextPress) {
+TEST_F(PickedResultsTest, TheFailedPageReplaysTheLevelOrLeadsToTheLevelPageAtOnce) {
   struct Case {
     const char* control;
+    int storedLevel;  // "Level" while level 12 is shown
     std::string scene;
-    bool reloaded;  // the level itself comes again, afresh
+    bool timeRestored;
   };
-  const std::vector<Case> cases = {{"continueF", "Level12", true},
-                                   {"retryF", "Level12", true},
-                                   {"levelF", "LevelSelection", false}};
+  // "continueF" plays the level "Level" names, "retryF" the one on the screen: they differ only
+  // after a complete page moved "Level" on and its retry replayed the level before.
+  const std::vector<Case> cases = {{"continueF", 12, "Level12", true},
+                                   {"continueF", 8, "Level8", true},
+                                   {"retryF", 8, "Level12", true},
+                                   {"levelF", 12, "LevelSelection", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(std::string(c.control) + " with Level " + std::to_string(c.storedLevel));
     Fresh();
-    prefs_.SetInt(keys::kLevel, 12);
+    prefs_.SetInt(keys::kLevel, c.storedLevel);
     prefs_.SetInt(keys::kModeNo, 1);
     LoadLevel(12);
     OpenFailed();
     world().time().SetTimeScale(0);
-    Object& control = Control(c.control);
-    input_->PointerDown(0, 0);  // a press on nothing first
-    input_->PointerUp();
-    Press(control);
+    Press(Control(c.control));
     EXPECT_EQ(Scene(), c.scene) << "at once";
-    EXPECT_EQ(world().Find("LevelFailPage"), nullptr);
+    EXPECT_EQ(world().Find("LevelFailPage"), nullptr) << "the scene was loaded afresh";
     EXPECT_EQ(audio_->playedClips(), std::vector<std::string>{"button"});
-    EXPECT_EQ(prefs_.GetInt(keys::kLevel), 12);
-    EXPECT_EQ(world().time().timeScale(), c.reloaded ? 1 : 0);
+    EXPECT_EQ(prefs_.GetInt(keys::kLevel), c.storedLevel) << "the failed page writes nothing";
+    EXPECT_EQ(world().time().timeScale(), c.timeRestored ? 1 : 0);
   }
 }
 
