@@ -206,6 +206,12 @@ std::string MissingFlowText(const CommandLine& options) {
 
 int Runner::RunWorld() {
   const engine::ContentRoots roots = *FlowRoots(options_, executableDir_);
+  // The whole run plays one flow; a caller that runs the game in its own process gets its own
+  // flow back afterwards.
+  struct FlowScope {
+    game::Flow before = game::PlayingFlow();
+    ~FlowScope() { game::SetPlayingFlow(before); }
+  } flowScope;
   game::SetPlayingFlow(game::FlowNamed(options_.flow).value_or(game::Flow::World));
   engine::WorldConfig config;
   config.contentRoot = roots.root;

@@ -210,16 +210,26 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
     err << "kickshot: " << MissingFlowText(options) << "\n";
     return 2;
   }
+  // The drawing processes take the flow with them; the caller's own flow is back afterwards.
+  struct FlowScope {
+    game::Flow before = game::PlayingFlow();
+    ~FlowScope() { game::SetPlayingFlow(before); }
+  } flowScope;
   game::SetPlayingFlow(game::FlowNamed(options.flow).value_or(game::Flow::World));
   const std::filesystem::path& firstRoot = roots->root;
   const std::vector<std::filesystem::path>& extraRoots = roots->extraRoots;
+  // The list a run of the flow reads: its own, or the shared one when it has none.
+  const std::filesystem::path listFolder = engine::Content(firstRoot, extraRoots)
+                                               .FindFile("build.json")
+                                               .value_or(firstRoot / "build.json")
+                                               .parent_path();
   const std::filesystem::path solutions =
       options.solutionsDir ? *options.solutionsDir
                            : content.parent_path() / "tests" / "fixtures" / "solutions";
   const std::filesystem::path file = options.sheetFile.value_or("levels.png");
 
   std::vector<SheetTile> tiles;
-  for (const std::string& level : BuildListLevels(firstRoot)) {
+  for (const std::string& level : BuildListLevels(listFolder)) {
     SheetTile t;
     t.level = level;
     t.number = std::stoi(level.substr(5));
@@ -228,7 +238,7 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
     tiles.push_back(t);
   }
   if (tiles.empty()) {
-    err << "kickshot: no levels in " << (firstRoot / "build.json").string() << "\n";
+    err << "kickshot: no levels in " << (listFolder / "build.json").string() << "\n";
     return 2;
   }
 
