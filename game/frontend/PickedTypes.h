@@ -20,12 +20,13 @@ void RegisterPickedTypes(engine::TypeRegistry& registry);
 
 namespace picked {
 
-/// How far the menu's and the result pages' rays reach, and the mode and level pages' (their
-/// cameras stand further back from a longer list).
+/// How far the menu's and the result pages' rays reach, and the mode and level pages', whose
+/// lists may stand deeper in their scene.
 inline constexpr float kShortRay = 1000;
 inline constexpr float kLongRay = 10000;
-/// The complete page's controls sit above layer 2, its failed page's anywhere but on layer 3:
-/// each page reaches only its own controls while both lie in the same level scene.
+/// The complete page's ray leaves out the level's own layers 0 to 2, the failed page's layer 3
+/// alone; their scenes put each page's controls on a layer of its own above those (8 and 9), so
+/// nothing of the level under a page can take its press.
 inline constexpr int kCompletePageMask = ~7;
 inline constexpr int kFailedPageMask = ~8;
 

@@ -13,6 +13,7 @@
 #include "tools/assetgen/GoalArt.h"
 #include "tools/assetgen/IconArt.h"
 #include "tools/assetgen/MechanismArt.h"
+#include "tools/assetgen/MotionArt.h"
 #include "tools/assetgen/MusicArt.h"
 #include "tools/assetgen/PlayerArt.h"
 #include "tools/assetgen/SoundArt.h"
@@ -27,6 +28,8 @@ std::vector<std::string> GenerateAssets(const std::filesystem::path& outDir,
   // Stale files of renamed assets would otherwise linger beside the fresh ones.
   std::filesystem::remove_all(outDir / "sprites");
   std::filesystem::remove_all(outDir / "audio");
+  std::filesystem::remove_all(outDir / "animations");
+  std::filesystem::remove_all(outDir / "animators");
   // PNG support is switched on once here, before the worker threads save their first picture.
   IMG_Init(IMG_INIT_PNG);
   AssetWriter out(outDir, options.contactSheet);
@@ -43,6 +46,7 @@ std::vector<std::string> GenerateAssets(const std::filesystem::path& outDir,
       PaintSoundEffects,
       PaintMusic,
       PaintTextSprites,
+      PaintPageMotions,
   };
   // Each group is independent and draws with its own fixed seeds, so running them side by side
   // changes nothing in the output.

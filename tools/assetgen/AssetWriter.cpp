@@ -72,6 +72,13 @@ void AssetWriter::WriteSound(const std::string& name, const Sound& sound) {
   Record("audio/" + name + ".wav");
 }
 
+void AssetWriter::WriteJson(const std::string& folder, const std::string& name,
+                            const std::string& json) {
+  std::filesystem::create_directories(outDir_ / folder);
+  WriteBytes(outDir_ / folder / (name + ".json"), json);
+  Record(folder + "/" + name + ".json");
+}
+
 void AssetWriter::Record(const std::string& relative) {
   std::lock_guard lock(mutex_);
   written_.push_back(relative);

@@ -30,6 +30,9 @@ class AssetWriter {
 
   void WriteSprite(const std::string& name, const Canvas& canvas, const SpriteInfo& info = {});
   void WriteSound(const std::string& name, const Sound& sound);
+  /// Writes OUTDIR/<folder>/<name>.json (animation clips and animator controllers), making the
+  /// folder when it is the first of its kind.
+  void WriteJson(const std::string& folder, const std::string& name, const std::string& json);
   /// Every file written so far, relative to the output folder, sorted.
   std::vector<std::string> Written() const;
   /// Lays every sprite written so far on a grey checker into OUTDIR/contact_sheet.png.

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/Keys.h"
+#include "game/frontend/AboutPage.h"
+#include "game/frontend/ExitPage.h"
 #include "game/frontend/LevelFailed.h"
 #include "game/frontend/LevelSelection1.h"
 #include "game/frontend/LevelUp.h"
@@ -254,6 +257,59 @@ TEST_F(PickedMenuTest, KeepsTheScreenAwakeAndIgnoresPressesOnNothing) {
   EXPECT_EQ(Scene(), "");
   EXPECT_EQ(LogCount("title"), 1);
   EXPECT_FALSE(Lit(other));
+}
+
+// --- the exit, about and help pages ---------------------------------------------------------
+
+TEST_F(PickedPagesTest, TheExitPageQuitsOnlyOnYes) {
+  struct Case {
+    std::string press;  // an object, or "back" for the key
+    bool quits;
+    std::string scene;
+  };
+  for (const Case& c : std::vector<Case>{{"yes", true, ""},
+                                         {"no", false, "MenuScene"},
+                                         {"key", false, "MenuScene"},
+                                         {"elsewhere", false, ""}}) {
+    SCOPED_TRACE(c.press);
+    Fresh();
+    MakeCamera();
+    world().CreateObject("ExitPage").AddComponent<game::ExitPage>()->thisCamera = camera_;
+    Object& yes = MakeSpriteButton("yes", -2, 0);
+    Object& no = MakeSpriteButton("no", 2, 0);
+    Object& sign = MakeSpriteButton("sign", 0, 2);
+    Frames(1);
+    if (c.press == "key") {
+      input_->BackKey();
+      Frames(1);
+    } else {
+      Object& target = c.press == "yes" ? yes : c.press == "no" ? no : sign;
+      Press(target);
+      // A press that stays on the page shows whether it lit what it hit.
+      if (c.scene.empty()) {
+        EXPECT_EQ(Lit(target), c.press == "yes");
+      }
+    }
+    EXPECT_EQ(engine::Application::quitRequested(), c.quits);
+    Frames(1);
+    EXPECT_EQ(Scene(), c.scene);
+  }
+}
+
+TEST_F(PickedPagesTest, TheReadingPagesGoBackToTheMenu) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "the back key" : "the back object");
+    Fresh();
+    MakeCamera();
+    world().CreateObject("AboutPage").AddComponent<game::AboutPage>()->thisCamera = camera_;
+    Object& back = MakeSpriteButton("back", 0, -3);
+    Frames(1);
+    if (byKey)
+      input_->BackKey();
+    else
+      Press(back);
+    EXPECT_EQ(SceneAfterFrame(), "MenuScene");
+  }
 }
 
 // --- the mode page -------------------------------------------------------------------------------
@@ -775,32 +831,33 @@ TEST_F(PickedResultsTest, EachPageReachesOnlyTheLayersItsMaskAdmits) {
   }
 }
 
-TEST_F(PickedResultsTest, TheFailedPageReplaysTheLevelAndKeepsItsLightUntilTheNextPress) {
+TEST_F(PickedResultsTest, TheFailedPageReplaysTheLevelOrLeadsToTheLevelPageAtOnce) {
   struct Case {
     const char* control;
+    int storedLevel;  // "Level" while level 12 is shown
     std::string scene;
-    bool reloaded;  // the level itself comes again, afresh
+    bool timeRestored;
   };
-  const std::vector<Case> cases = {{"continueF", "Level12", true},
-                                   {"retryF", "Level12", true},
-                                   {"levelF", "LevelSelection", false}};
+  // "continueF" plays the level "Level" names, "retryF" the one on the screen: they differ only
+  // after a complete page moved "Level" on and its retry replayed the level before.
+  const std::vector<Case> cases = {{"continueF", 12, "Level12", true},
+                                   {"continueF", 8, "Level8", true},
+                                   {"retryF", 8, "Level12", true},
+                                   {"levelF", 12, "LevelSelection", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(std::string(c.control) + " with Level " + std::to_string(c.storedLevel));
     Fresh();
-    prefs_.SetInt(keys::kLevel, 12);
+    prefs_.SetInt(keys::kLevel, c.storedLevel);
     prefs_.SetInt(keys::kModeNo, 1);
     LoadLevel(12);
     OpenFailed();
     world().time().SetTimeScale(0);
-    Object& control = Control(c.control);
-    input_->PointerDown(0, 0);  // a press on nothing first
-    input_->PointerUp();
-    Press(control);
+    Press(Control(c.control));
     EXPECT_EQ(Scene(), c.scene) << "at once";
-    EXPECT_EQ(world().Find("LevelFailPage"), nullptr);
+    EXPECT_EQ(world().Find("LevelFailPage"), nullptr) << "the scene was loaded afresh";
     EXPECT_EQ(audio_->playedClips(), std::vector<std::string>{"button"});
-    EXPECT_EQ(prefs_.GetInt(keys::kLevel), 12);
-    EXPECT_EQ(world().time().timeScale(), c.reloaded ? 1 : 0);
+    EXPECT_EQ(prefs_.GetInt(keys::kLevel), c.storedLevel) << "the failed page writes nothing";
+    EXPECT_EQ(world().time().timeScale(), c.timeRestored ? 1 : 0);
   }
 }
 
