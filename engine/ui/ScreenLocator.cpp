@@ -38,8 +38,17 @@ Vec3 WorldCentre(const Object& object) {
 std::optional<Vec2> LocateInEnginePixels(World& world, std::string_view name) {
   if (auto ui = RectTransform::ScreenCentreOf(world, name)) return ui;
   Object* object = world.Find(name);
-  Camera* eye = Camera::Main(world);
-  if (!object || !eye) return std::nullopt;
+  if (!object) return std::nullopt;
+  // The camera that shows it: of the enabled cameras whose culling mask takes the object's
+  // layer, the one drawn last (the highest depth), as a page over the level has its own camera.
+  // Without one, the main camera, as before any camera had a mask.
+  Camera* eye = nullptr;
+  for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    if (!(c->cullingMask & (1 << (object->layer & 31)))) continue;
+    if (!eye || c->depth > eye->depth) eye = c;
+  }
+  if (!eye) eye = Camera::Main(world);
+  if (!eye) return std::nullopt;
   return eye->WorldToScreenPoint(WorldCentre(*object)).xy();
 }
 

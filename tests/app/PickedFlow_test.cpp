@@ -24,8 +24,8 @@ using nlohmann::json;
 
 const std::filesystem::path kSolutions = std::filesystem::path(KS_FIXTURES_DIR) / "solutions";
 
-// The complete page's controls at 1280 x 800, where its camera draws them.
-const std::string kContinueUp = "down 840 660";
+// A tap finds the complete page's control through the page's own camera.
+const std::string kContinueUp = "tap continueUp";
 
 // A committed winning script for a level, its closing "quit" replaced by `after`, whose times
 // count from the moment the winning script would have quit (by then the complete page is up).
@@ -126,7 +126,6 @@ TEST_F(PickedFlow, AFreshInstallPlaysLevelOneAndGoesOnToLevelTwo) {
   const std::string script = WinThen(1,
                                      {{0.3, "dump " + DumpPath("complete.json")},
                                       {0.5, kContinueUp},
-                                      {0.55, "up"},
                                       {2.5, "dump " + DumpPath("next.json")},
                                       {2.6, "quit"}},
                                      "0.5 tap play\n2.5 tap level_1\n3.8 tap 1\n", 4.0);
@@ -167,7 +166,6 @@ TEST_F(PickedFlow, TheTwentiethLevelOpensTheSecondMode) {
   SetInt("Level", 20);
   OpenLevels(1, 20);
   const std::string script = WinThen(20, {{0.5, kContinueUp},
-                                          {0.55, "up"},
                                           {1.5, "dump " + DumpPath("modes.json")},
                                           {2.0, "tap level_2"},
                                           {3.5, "dump " + DumpPath("levels.json")},
@@ -208,7 +206,7 @@ TEST_F(PickedFlow, TheLastLevelLeadsBackToTheModes) {
   SetInt("Level", 60);
   const std::string script = WinThen(
       60,
-      {{0.5, kContinueUp}, {0.55, "up"}, {1.5, "dump " + DumpPath("modes.json")}, {1.6, "quit"}});
+      {{0.5, kContinueUp}, {1.5, "dump " + DumpPath("modes.json")}, {1.6, "quit"}});
   const std::string log = Run("Level60", script, 40);
   ExpectInOrder(
       log, {"Level Compelted", "61LEvel To unlock", "continueUp", "Loaded scene ModeSelection"});

@@ -4,6 +4,7 @@
 
 #include "UiScene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 
@@ -51,6 +52,34 @@ TEST(ScreenLocator, FindsUiElementsBeforeSceneObjectsInTopLeftPixels) {
     std::optional<Vec2> engine = LocateInEnginePixels(scene.world, c.name);
     EXPECT_NEAR(engine->y, 768 - c.want->y, 0.01) << c.name << " in engine pixels";
   }
+}
+
+TEST(ScreenLocator, AnObjectIsPlacedByTheCameraThatShowsIt) {
+  // 1024 x 768, main camera at the origin showing every layer. A page over it has its own
+  // camera, drawn later, showing only the page's layer, looking at a spot far away.
+  UiScene scene(1024, 768);
+  Object& pageEye = scene.world.CreateObject("PageCamera");
+  pageEye.transform().localPosition = {50, 0, -10};
+  auto* pageCamera = pageEye.AddComponent<Camera>();
+  pageCamera->depth = 5;
+  pageCamera->cullingMask = 1 << 8;
+  pageCamera->clearColor = false;
+  Object& control = scene.world.CreateObject("continueUp");
+  control.layer = 8;
+  control.transform().localPosition = {51, 0, 0};
+  Object& levelThing = scene.world.CreateObject("Crate");
+  levelThing.transform().localPosition = {1, 0, 0};
+
+  const std::optional<Vec2> onPage = LocateOnScreen(scene.world, "continueUp");
+  ASSERT_TRUE(onPage);
+  EXPECT_NEAR(onPage->x, 512 + 76.8f, 0.01) << "placed by the page's camera";
+  EXPECT_NEAR(onPage->y, 384, 0.01);
+  const std::optional<Vec2> inLevel = LocateOnScreen(scene.world, "Crate");
+  ASSERT_TRUE(inLevel);
+  EXPECT_NEAR(inLevel->x, 512 + 76.8f, 0.01) << "the main camera still places the level";
+  pageEye.SetActive(false);
+  EXPECT_NEAR(LocateOnScreen(scene.world, "continueUp")->x, 512 + 51 * 76.8f, 0.1)
+      << "with the page's camera off, the main camera";
 }
 
 TEST(ScreenLocator, APressWhereItPointsHitsTheThing) {
