@@ -5,7 +5,11 @@
 // the floor a frame cannot go below. Then every level played through from its committed winning
 // script, every frame timed: the median, the 99th percentile and the slowest frame of each run, so
 // that a stall (a disk write, a burst of copies from a template) shows as a gap between the median
-// and the slowest frame even when it happens once in a run.
+// and the slowest frame even when it happens once in a run. From the frame the complete page opens
+// the frames come at the game's own pace, 60 a second, as a player sees them: the page hands its
+// commit to the store's thread and waits for it only a frame later, and in play that thread has
+// the 16 ms between the two frames; played back to back the wait would be timed where no player
+// ever meets it. The time between paced frames is not timed.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -33,6 +38,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frontend/LevelCompleteScript.h"
 
 namespace {
 
@@ -257,6 +263,7 @@ void BM_WinningRun(benchmark::State& state, const std::string& name) {
     auto run = StartScriptedRun(name);
     if (!run) return state.SkipWithError("no level or no winning script");
     double total = 0;
+    bool paced = false;
     // The same bound the solutions test gives a replay.
     for (; run->frame < 60 * 120 && run->Feed(); ++run->frame) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -264,6 +271,8 @@ void BM_WinningRun(benchmark::State& state, const std::string& name) {
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       total += s;
       micros.push_back(s * 1e6);
+      paced = paced || run->level->world->FindObjectOfType<game::LevelCompleteScript>() != nullptr;
+      if (paced) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
     }
     won = won && app::LevelWon(*run->level->world);
     state.SetIterationTime(total);

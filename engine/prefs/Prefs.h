@@ -16,6 +16,7 @@
 // errors that say nothing about the content (a full disk, a lock, no permission) never move the
 // file.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +66,19 @@ class Prefs {
   /// progress must be kept before the player is shown it. True once it is durable; false (with
   /// a log error) when it could not be, or when the store works in memory only.
   bool Save();
+
+  /// Save() in two halves, for a page that must have its progress on the disk before it shows
+  /// it and has a frame or more to spare first: StartSave hands the commit to the writer's
+  /// thread at once and returns, SaveDone tells without waiting whether it is over, FinishSave
+  /// waits for it (at once when it is over) and answers as Save() would.
+  class PendingSave {
+    friend class Prefs;
+    std::uint64_t through_ = 0, ticket_ = 0;
+    bool inMemory_ = true;  // no writer: nothing to wait for, and nothing will be durable
+  };
+  PendingSave StartSave();
+  bool SaveDone(const PendingSave& save) const;
+  bool FinishSave(const PendingSave& save);
 
   struct Entry {
     std::string key;
