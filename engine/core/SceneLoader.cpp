@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Content.h"
@@ -550,7 +551,49 @@ bool Guarded(Builder& builder, F&& build) {
   }
 }
 
+// The templates that the components of `o` and its children copy in play: named by a field
+// marked as a template's, or written in the type's code.
+void TemplatesNamed(const Object& o, std::vector<std::string>& out) {
+  for (const auto& c : o.components()) {
+    const TypeInfo* type = c->type();
+    if (!type) continue;
+    out.insert(out.end(), type->templatesInCode.begin(), type->templatesInCode.end());
+    for (const FieldInfo& field : type->fields) {
+      if (field.names->kind != NameMark::Kind::Template) continue;
+      const json name = field.write(*c);
+      if (name.is_string() && !name.get_ref<const std::string&>().empty())
+        out.push_back(name.get<std::string>());
+    }
+  }
+  for (const Object* child : o.transform().children()) TemplatesNamed(*child, out);
+}
+
 }  // namespace
+
+void SceneLoader::WarmTemplates(const std::vector<Object*>& roots) {
+  std::vector<std::string> wanted;
+  for (const Object* root : roots) TemplatesNamed(*root, wanted);
+  std::set<std::string, std::less<>> seen;
+  // One copy of each, built and let go at once: its file is parsed into the library, and what
+  // its fields name (pictures, materials, clips) goes into their caches on the way.
+  while (!wanted.empty()) {
+    std::string name = std::move(wanted.back());
+    wanted.pop_back();
+    if (!seen.insert(name).second || !Content::IsValidName(name)) continue;
+    // A name that leads nowhere stays quiet here: the copy in play says so, and `kickshot
+    // check` before it.
+    if (!world_.templates().File(name)) continue;
+    Builder builder(world_, "Instantiate");
+    Object* root = nullptr;
+    Guarded(builder, [&] { return (root = builder.BuildTemplateCopy(name, nullptr)) != nullptr; });
+    if (root && builder.ok()) {
+      TemplatesNamed(*root, wanted);
+      world_.DiscardStaged(*root);
+    } else {
+      builder.DiscardAll();
+    }
+  }
+}
 
 BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLabel) {
   Builder builder(world_, fileLabel);
@@ -558,6 +601,8 @@ BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLa
   if (recordPlaces_) builder.RecordPlacesInto(&result.places);
   if (Guarded(builder, [&] { return builder.BuildScene(scene); })) {
     result.roots = builder.sceneRoots();
+    // A tool that follows the names itself (`kickshot check`) has no play to get ready for.
+    if (!recordPlaces_) WarmTemplates(result.roots);
   } else {
     builder.DiscardAll();
     result.error = builder.error();
