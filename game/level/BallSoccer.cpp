@@ -141,6 +141,15 @@ void BallSoccer::Start() {
   StartSequence(StartTrijectroryPoints());
 }
 
+void BallSoccer::OnSceneLoaded() {
+  if (!arrowDirection) CreateArrow();
+  // Start arms the launcher with this row, as a re-arm takes back the row it put away.
+  if (trajectoryPoints.empty() && spareDots_.empty()) {
+    CreateTrajectoryDots();
+    PutAwayTrajectoryDots();
+  }
+}
+
 void BallSoccer::Update() {
   if (GameManager::globalStop || !CameraManager::isStart || isBallThrown) return;
   // Between a release and its launch the ball is spoken for: a quick second tap must neither

@@ -59,6 +59,9 @@ class BallSoccer : public engine::Component {
 
   void OnEnable() override;
   void Start() override;
+  /// The arrow and the row of preview dots are made while the level loads and wait put away:
+  /// sixty copies of a template are more work than any frame of play should do.
+  void OnSceneLoaded() override;
   void Update() override;
 
   /// Preview velocity in m/s for a handle moved from `to` back to `from` (world units).
