@@ -551,28 +551,53 @@ bool Guarded(Builder& builder, F&& build) {
   }
 }
 
-// The templates that the components of `o` and its children copy in play: named by a field
-// marked as a template's, or written in the type's code.
-void TemplatesNamed(const Object& o, std::vector<std::string>& out) {
+// Reads a resource's name as its field type would, for the caches the read fills; a name that
+// leads nowhere is let be here (the read in play reports it, and `kickshot check` before it).
+class QuietReader : public FieldReader {
+ public:
+  explicit QuietReader(const Content& content) : content_(content) {}
+  bool Fail(std::string) override { return false; }
+  std::string Path() const override { return {}; }
+  void Push(std::string) override {}
+  void Pop() override {}
+  void DeferObject(std::string, std::function<std::string(Object&)>) override {}
+  const Content& content() const override { return content_; }
+
+ private:
+  const Content& content_;
+};
+
+// What the components of `o` and its children read by name in play: templates named by a field
+// marked as a template's (one name or a list of them) or written in the type's code, which go
+// into `templates`; and resources named by a field marked as a resource's, read at once.
+void NamedInPlay(const Object& o, FieldReader& reader, std::vector<std::string>& templates) {
   for (const auto& c : o.components()) {
     const TypeInfo* type = c->type();
     if (!type) continue;
-    out.insert(out.end(), type->templatesInCode.begin(), type->templatesInCode.end());
+    templates.insert(templates.end(), type->templatesInCode.begin(), type->templatesInCode.end());
     for (const FieldInfo& field : type->fields) {
-      if (field.names->kind != NameMark::Kind::Template) continue;
-      const json name = field.write(*c);
-      if (name.is_string() && !name.get_ref<const std::string&>().empty())
-        out.push_back(name.get<std::string>());
+      const NameMark& mark = *field.names;
+      if (mark.kind == NameMark::Kind::Text) continue;
+      const json value = field.write(*c);
+      for (const json& name : value.is_array() ? value : json::array({value})) {
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) continue;
+        if (mark.kind == NameMark::Kind::Template) {
+          templates.push_back(name.get<std::string>());
+        } else if (mark.check) {
+          mark.check(name, reader);
+        }
+      }
     }
   }
-  for (const Object* child : o.transform().children()) TemplatesNamed(*child, out);
+  for (const Object* child : o.transform().children()) NamedInPlay(*child, reader, templates);
 }
 
 }  // namespace
 
 void SceneLoader::WarmTemplates(const std::vector<Object*>& roots) {
+  QuietReader reader(world_.content());
   std::vector<std::string> wanted;
-  for (const Object* root : roots) TemplatesNamed(*root, wanted);
+  for (const Object* root : roots) NamedInPlay(*root, reader, wanted);
   std::set<std::string, std::less<>> seen;
   // One copy of each, built and let go at once: its file is parsed into the library, and what
   // its fields name (pictures, materials, clips) goes into their caches on the way.
@@ -587,7 +612,7 @@ void SceneLoader::WarmTemplates(const std::vector<Object*>& roots) {
     Object* root = nullptr;
     Guarded(builder, [&] { return (root = builder.BuildTemplateCopy(name, nullptr)) != nullptr; });
     if (root && builder.ok()) {
-      TemplatesNamed(*root, wanted);
+      NamedInPlay(*root, reader, wanted);
       world_.DiscardStaged(*root);
     } else {
       builder.DiscardAll();

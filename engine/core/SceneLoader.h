@@ -86,9 +86,11 @@ class SceneLoader {
   /// Builds one copy of a template as a root named "<name>(Clone)"; no hooks run.
   BuildResult BuildTemplate(std::string_view templateName);
   /// Reads, ahead of play, every template that the objects under `roots` copy by name (a field
-  /// that names a template, or the type's code), and the templates those copies name in turn,
-  /// with the pictures and clips their fields read: the first copy in play then reads no file.
-  /// BuildScene does this for each scene it builds (unless places are recorded).
+  /// that names a template or a list of them, or the type's code), and the templates those
+  /// copies name in turn, with the pictures and clips their fields read, and every resource a
+  /// field names for a later read (a rope's link picture, a button's click): the first copy or
+  /// read in play then finds it all in memory. BuildScene does this for each scene it builds
+  /// (unless places are recorded).
   void WarmTemplates(const std::vector<Object*>& roots);
   /// Makes later builds fill BuildResult::places (a cost only tools pay).
   void RecordPlaces(bool on) { recordPlaces_ = on; }

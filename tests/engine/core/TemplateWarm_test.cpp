@@ -17,11 +17,15 @@
 
 namespace {
 
-// Copies the template its field names, as a spawner or a pop-up maker does.
+// Copies the template its field names, or one picked from a list, as a spawner or a pop-up
+// maker does.
 class Spawner : public engine::Component {
  public:
   std::string copies;
-  static void Reflect(engine::TypeBuilder<Spawner>& t) { t.Field("copies", &Spawner::copies); }
+  std::vector<std::string> picks;
+  static void Reflect(engine::TypeBuilder<Spawner>& t) {
+    t.Field("copies", &Spawner::copies).Field("picks", &Spawner::picks);
+  }
 };
 
 // Copies "Dot" by a name written in its code, as a launcher's preview does.
@@ -31,6 +35,7 @@ void RegisterWarmTypes() {
   kstest::RegisterOnce([](engine::TypeRegistry& types) {
     types.Register<Spawner>("WarmSpawner");
     types.MarkTemplateName("WarmSpawner", "copies");
+    types.MarkTemplateName("WarmSpawner", "picks");
     types.Register<DotMaker>("WarmDotMaker");
     types.MarkTemplatesInCode("WarmDotMaker", {"Dot"});
   });
@@ -47,12 +52,15 @@ class TemplateWarm : public kstest::WorldTest {
     Write(content_ / "build.json", R"({"scenes": ["Play"]})");
     Write(content_ / "scenes/Play.json", R"({"objects": [
       {"name": "Net", "components": [{"type": "WarmSpawner", "copies": "Popup"}]},
+      {"name": "Pipe", "components": [{"type": "WarmSpawner", "picks": ["Brick", "Balloon"]}]},
       {"name": "Launcher", "components": [{"type": "WarmDotMaker"}]}]})");
     // The pop-up names a template of its own: the spark its copy makes in turn.
     Write(content_ / "templates/Popup.json", R"({"name": "Popup", "components": [
       {"type": "HookRecorder"}, {"type": "WarmSpawner", "copies": "Spark"}]})");
     Write(content_ / "templates/Spark.json", R"({"name": "Spark"})");
     Write(content_ / "templates/Dot.json", R"({"name": "Dot", "children": [{"name": "Glow"}]})");
+    Write(content_ / "templates/Brick.json", R"({"name": "Brick"})");
+    Write(content_ / "templates/Balloon.json", R"({"name": "Balloon"})");
     Write(content_ / "templates/Stray.json", R"({"name": "Stray"})");
   }
   void SetUp() override {
@@ -75,7 +83,7 @@ TEST_F(TemplateWarm, CopiesInPlayNeedNoFileOnceTheSceneHasLoaded) {
   // Reading ahead made no objects and ran no hook: the scene is as its file says.
   std::vector<std::string> roots;
   for (const engine::Object* o : world().RootObjects()) roots.push_back(o->name);
-  EXPECT_EQ(roots, (std::vector<std::string>{"Net", "Launcher"}));
+  EXPECT_EQ(roots, (std::vector<std::string>{"Net", "Pipe", "Launcher"}));
   EXPECT_TRUE(kstest::HookRecorder::Journal().empty());
 
   std::filesystem::remove_all(content_ / "templates");
