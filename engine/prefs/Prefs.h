@@ -3,9 +3,10 @@
 // Reads and writes are answered from memory, cheap enough for every frame: a value reads back the
 // moment it is set. The disk is written behind the game by a thread of its own (PrefsWriter), the
 // sets of a short while gathered into one commit, so no frame waits for a disk flush. Save()
-// makes everything set so far durable before it returns: a page that shows progress as kept
-// (totals, unlocks) must call it before it is drawn, and `kickshot prefs set` does before it
-// answers. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
+// makes everything set so far durable before it returns: `kickshot prefs set` calls it before it
+// answers. A page that shows progress as kept (totals, unlocks) must have it durable before that
+// is drawn: it hands the commit over with StartSave as it opens and calls FinishSave before its
+// counts can be seen, which in play, a frame later, finds the commit done. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
 // way), never one from before them; a clean close writes everything.
 //
 // A file that is not a database, is damaged, or holds a schema we never wrote is never wiped: it is
