@@ -109,6 +109,8 @@ bool PrefsWriter::Answered(const Request& request) const {
 bool PrefsWriter::Wait(const Request& request) {
   if (!Answered(request)) {
     std::unique_lock lock(mutex_);
+    // A request this writer never took (another store's) would be waited for for ever.
+    if (request.ticket > saveAsked_) return false;
     done_.wait(lock, [&] { return Answered(request); });
   }
   return durable_.load(std::memory_order_acquire) >= request.through;
