@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Content.h"
@@ -550,7 +551,74 @@ bool Guarded(Builder& builder, F&& build) {
   }
 }
 
+// Reads a resource's name as its field type would, for the caches the read fills; a name that
+// leads nowhere is let be here (the read in play reports it, and `kickshot check` before it).
+class QuietReader : public FieldReader {
+ public:
+  explicit QuietReader(const Content& content) : content_(content) {}
+  bool Fail(std::string) override { return false; }
+  std::string Path() const override { return {}; }
+  void Push(std::string) override {}
+  void Pop() override {}
+  void DeferObject(std::string, std::function<std::string(Object&)>) override {}
+  const Content& content() const override { return content_; }
+
+ private:
+  const Content& content_;
+};
+
+// What the components of `o` and its children read by name in play: templates named by a field
+// marked as a template's (one name or a list of them) or written in the type's code, which go
+// into `templates`; and resources named by a field marked as a resource's, read at once.
+void NamedInPlay(const Object& o, FieldReader& reader, std::vector<std::string>& templates) {
+  for (const auto& c : o.components()) {
+    const TypeInfo* type = c->type();
+    if (!type) continue;
+    templates.insert(templates.end(), type->templatesInCode.begin(), type->templatesInCode.end());
+    for (const FieldInfo& field : type->fields) {
+      const NameMark& mark = *field.names;
+      if (mark.kind == NameMark::Kind::Text) continue;
+      const json value = field.write(*c);
+      for (const json& name : value.is_array() ? value : json::array({value})) {
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) continue;
+        if (mark.kind == NameMark::Kind::Template) {
+          templates.push_back(name.get<std::string>());
+        } else if (mark.check) {
+          mark.check(name, reader);
+        }
+      }
+    }
+  }
+  for (const Object* child : o.transform().children()) NamedInPlay(*child, reader, templates);
+}
+
 }  // namespace
+
+void SceneLoader::WarmTemplates(const std::vector<Object*>& roots) {
+  QuietReader reader(world_.content());
+  std::vector<std::string> wanted;
+  for (const Object* root : roots) NamedInPlay(*root, reader, wanted);
+  std::set<std::string, std::less<>> seen;
+  // One copy of each, built and let go at once: its file is parsed into the library, and what
+  // its fields name (pictures, materials, clips) goes into their caches on the way.
+  while (!wanted.empty()) {
+    std::string name = std::move(wanted.back());
+    wanted.pop_back();
+    if (!seen.insert(name).second || !Content::IsValidName(name)) continue;
+    // A name that leads nowhere stays quiet here: the copy in play says so, and `kickshot
+    // check` before it.
+    if (!world_.templates().File(name)) continue;
+    Builder builder(world_, "Instantiate");
+    Object* root = nullptr;
+    Guarded(builder, [&] { return (root = builder.BuildTemplateCopy(name, nullptr)) != nullptr; });
+    if (root && builder.ok()) {
+      NamedInPlay(*root, reader, wanted);
+      world_.DiscardStaged(*root);
+    } else {
+      builder.DiscardAll();
+    }
+  }
+}
 
 BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLabel) {
   Builder builder(world_, fileLabel);
@@ -558,6 +626,8 @@ BuildResult SceneLoader::BuildScene(const json& scene, const std::string& fileLa
   if (recordPlaces_) builder.RecordPlacesInto(&result.places);
   if (Guarded(builder, [&] { return builder.BuildScene(scene); })) {
     result.roots = builder.sceneRoots();
+    // A tool that follows the names itself (`kickshot check`) has no play to get ready for.
+    if (!recordPlaces_) WarmTemplates(result.roots);
   } else {
     builder.DiscardAll();
     result.error = builder.error();

@@ -22,12 +22,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -79,14 +78,20 @@ class SceneLoader {
   /// Parses a JSON file; a syntax error names the file, line and column. A number beyond double
   /// range, a key written twice in one object and nesting deeper than any scene needs are refused
   /// with the file and the JSON path.
-  static bool ParseFile(const std::filesystem::path& file, nlohmann::json& out,
-                        std::string& error);
+  static bool ParseFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 
   /// Builds every object of a scene file's JSON, inactive to the world (no hooks run). On
   /// failure nothing is left behind. `fileLabel` names the file in errors.
   BuildResult BuildScene(const nlohmann::json& scene, const std::string& fileLabel);
   /// Builds one copy of a template as a root named "<name>(Clone)"; no hooks run.
   BuildResult BuildTemplate(std::string_view templateName);
+  /// Reads, ahead of play, every template that the objects under `roots` copy by name (a field
+  /// that names a template or a list of them, or the type's code), and the templates those
+  /// copies name in turn, with the pictures and clips their fields read, and every resource a
+  /// field names for a later read (a rope's link picture, a button's click): the first copy or
+  /// read in play then finds it all in memory. BuildScene does this for each scene it builds
+  /// (unless places are recorded).
+  void WarmTemplates(const std::vector<Object*>& roots);
   /// Makes later builds fill BuildResult::places (a cost only tools pay).
   void RecordPlaces(bool on) { recordPlaces_ = on; }
 

@@ -275,6 +275,24 @@ std::vector<Prefs::Entry> Prefs::List() const {
 
 bool Prefs::Save() { return impl_->writer && impl_->writer->Save(); }
 
+Prefs::PendingSave Prefs::StartSave() {
+  PendingSave save;
+  if (!impl_->writer) return save;
+  const PrefsWriter::Request request = impl_->writer->Ask();
+  save.through_ = request.through;
+  save.ticket_ = request.ticket;
+  save.inMemory_ = false;
+  return save;
+}
+
+bool Prefs::SaveDone(const PendingSave& save) const {
+  return save.inMemory_ || impl_->writer->Answered({save.through_, save.ticket_});
+}
+
+bool Prefs::FinishSave(const PendingSave& save) {
+  return !save.inMemory_ && impl_->writer->Wait({save.through_, save.ticket_});
+}
+
 bool Prefs::Clear() {
   impl_->values.clear();
   if (!impl_->writer) return false;

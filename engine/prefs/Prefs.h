@@ -3,9 +3,10 @@
 // Reads and writes are answered from memory, cheap enough for every frame: a value reads back the
 // moment it is set. The disk is written behind the game by a thread of its own (PrefsWriter), the
 // sets of a short while gathered into one commit, so no frame waits for a disk flush. Save()
-// makes everything set so far durable before it returns: a page that shows progress as kept
-// (totals, unlocks) must call it before it is drawn, and `kickshot prefs set` does before it
-// answers. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
+// makes everything set so far durable before it returns: `kickshot prefs set` calls it before it
+// answers. A page that shows progress as kept (totals, unlocks) must have it durable before that
+// is drawn: it hands the commit over with StartSave as it opens and calls FinishSave before its
+// counts can be seen, which in play, a frame later, finds the commit done. Otherwise a kill loses at most the sets of the last kWriteBehind (and a commit under
 // way), never one from before them; a clean close writes everything.
 //
 // A file that is not a database, is damaged, or holds a schema we never wrote is never wiped: it is
@@ -16,6 +17,7 @@
 // errors that say nothing about the content (a full disk, a lock, no permission) never move the
 // file.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +67,19 @@ class Prefs {
   /// progress must be kept before the player is shown it. True once it is durable; false (with
   /// a log error) when it could not be, or when the store works in memory only.
   bool Save();
+
+  /// Save() in two halves, for a page that must have its progress on the disk before it shows
+  /// it and has a frame or more to spare first: StartSave hands the commit to the writer's
+  /// thread at once and returns, SaveDone tells without waiting whether it is over, FinishSave
+  /// waits for it (at once when it is over) and answers as Save() would.
+  class PendingSave {
+    friend class Prefs;
+    std::uint64_t through_ = 0, ticket_ = 0;
+    bool inMemory_ = true;  // no writer: nothing to wait for, and nothing will be durable
+  };
+  PendingSave StartSave();
+  bool SaveDone(const PendingSave& save) const;
+  bool FinishSave(const PendingSave& save);
 
   struct Entry {
     std::string key;

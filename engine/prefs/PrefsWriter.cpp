@@ -88,14 +88,32 @@ void PrefsWriter::Clear() {
   Push(pushed_, change);
 }
 
-bool PrefsWriter::Save() {
-  if (durable_.load(std::memory_order_acquire) >= queued_) return true;
-  const std::uint64_t wanted = queued_;
-  std::unique_lock lock(mutex_);
-  const std::uint64_t ticket = ++saveAsked_;
+bool PrefsWriter::Save() { return Wait(Ask()); }
+
+PrefsWriter::Request PrefsWriter::Ask() {
+  Request request;
+  request.through = queued_;
+  if (durable_.load(std::memory_order_acquire) >= request.through) return request;
+  {
+    std::lock_guard lock(mutex_);
+    request.ticket = ++saveAsked_;
+  }
   wake_.notify_one();
-  done_.wait(lock, [&] { return saveAnswered_ >= ticket; });
-  return durable_.load(std::memory_order_acquire) >= wanted;
+  return request;
+}
+
+bool PrefsWriter::Answered(const Request& request) const {
+  return saveAnswered_.load(std::memory_order_acquire) >= request.ticket;
+}
+
+bool PrefsWriter::Wait(const Request& request) {
+  if (!Answered(request)) {
+    std::unique_lock lock(mutex_);
+    // A request this writer never took (another store's) would be waited for for ever.
+    if (request.ticket > saveAsked_) return false;
+    done_.wait(lock, [&] { return Answered(request); });
+  }
+  return durable_.load(std::memory_order_acquire) >= request.through;
 }
 
 bool PrefsWriter::Collect() {
@@ -153,10 +171,13 @@ void PrefsWriter::Run() {
   Clock::time_point retryAt{};
   std::unique_lock lock(mutex_);
   for (;; ++look) {
-    wake_.wait_for(lock, look_, [&] { return closing_ || saveAsked_ > saveAnswered_; });
+    const auto unanswered = [&] {
+      return saveAsked_ > saveAnswered_.load(std::memory_order_relaxed);
+    };
+    wake_.wait_for(lock, look_, [&] { return closing_ || unanswered(); });
     const bool closing = closing_;
     const std::uint64_t asked = saveAsked_;
-    const bool urgent = closing || asked > saveAnswered_;
+    const bool urgent = closing || unanswered();
     // Sets go on while the disk works: they only need the list, never this lock.
     lock.unlock();
     const bool waiting = clearFirst_ || !batch_.empty();
@@ -166,7 +187,7 @@ void PrefsWriter::Run() {
       if (!Commit(closing)) retryAt = Clock::now() + kRetry;
     }
     lock.lock();
-    saveAnswered_ = asked;
+    saveAnswered_.store(asked, std::memory_order_release);
     done_.notify_all();
     if (closing) return;
   }

@@ -5,8 +5,9 @@
 // commits what it found one look later, everything in one transaction; a key set many times in
 // between is written once, with its last value. So a set is on the disk within the write-behind
 // time plus the commit itself, and the sets of a frame (a bounce's score, a result page's totals)
-// share one commit. Save() asks for everything set so far at once and waits for that commit.
-// Closing commits whatever is still waiting.
+// share one commit. Save() asks for everything set so far at once and waits for that commit; it
+// comes in two halves too (Ask, then Wait), for a caller with something to do while the disk
+// works. Closing commits whatever is still waiting.
 //
 // Batches are committed in the order the sets were made, each whole or not at all, so the file
 // always holds the store as it stood after some set: a kill loses the latest sets, never one from
@@ -48,6 +49,18 @@ class PrefsWriter {
   /// Commits everything queued so far and waits for it; true once it is durable.
   bool Save();
 
+  /// A commit asked for and not yet waited on.
+  struct Request {
+    std::uint64_t through = 0;  // the newest change it covers
+    std::uint64_t ticket = 0;   // 0: nothing was waiting, there is nothing to answer
+  };
+  /// Asks the thread to commit everything queued so far at once, and returns without waiting.
+  Request Ask();
+  /// Whether the thread has answered the request (durable, or refused by the disk); never waits.
+  bool Answered(const Request& request) const;
+  /// Waits for the thread's answer; true once everything the request covers is durable.
+  bool Wait(const Request& request);
+
  private:
   struct Change {
     Change* next = nullptr;  // the one pushed before it
@@ -80,7 +93,9 @@ class PrefsWriter {
   std::mutex mutex_;
   std::condition_variable wake_;  // to the thread: a Save, or the close
   std::condition_variable done_;  // from the thread: a Save answered
-  std::uint64_t saveAsked_ = 0, saveAnswered_ = 0;
+  std::uint64_t saveAsked_ = 0;
+  // Written under the mutex; read without it by Answered, which a frame may call.
+  std::atomic<std::uint64_t> saveAnswered_{0};
   bool closing_ = false;
 
   // The thread's own: what the next commit writes.

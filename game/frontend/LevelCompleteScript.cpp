@@ -73,10 +73,17 @@ void LevelCompleteScript::Start() {
   const int score = prefs->GetInt(keys::kScore);
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
-  // What this page shows (the total, the levels and world it opened) is on the disk before the
-  // page is drawn: the one moment of a level worth a synchronous commit.
-  prefs->Save();
   if (resultText) resultText->text = "Total Score : " + std::to_string(total);
+  // What this page shows (the total, the levels and world it opened) must be on the disk before
+  // the player can see it: the one moment of a level worth a synchronous commit. The commit goes
+  // to the store's thread now and this frame does not wait for it: the page's parts open at
+  // nothing and grow in, so this frame draws none of the counts. Update waits, if it must, before
+  // the next frame is drawn; a frame later, in play, the commit is long done.
+  pendingSave_ = prefs->StartSave();
+  savingTo_ = prefs;
+  savedFrom_ = world().time().frameCount();
+  // A page shown at its full size at once (no growing in) shows the counts in this very frame.
+  if (CountsVisible()) FinishSave();
   // After the last level of the game there is no next level to promise: the page says the game
   // is won. Its next button still leads, as past any last level, to the world's page.
   const std::optional<int> level = progress.PlayedLevel();
@@ -85,6 +92,29 @@ void LevelCompleteScript::Start() {
     if (engine::Text* title = Title ? Title->GetComponent<engine::Text>() : nullptr)
       title->text = "Game Complete!";
   }
+}
+
+void LevelCompleteScript::Update() {
+  if (!savingTo_) return;
+  if (savingTo_ != engine::Prefs::Instance()) {
+    savingTo_ = nullptr;  // the store went: it committed what it held as it closed
+    return;
+  }
+  if (savingTo_->SaveDone(pendingSave_) || world().time().frameCount() > savedFrom_) FinishSave();
+}
+
+void LevelCompleteScript::FinishSave() {
+  if (savingTo_) savingTo_->FinishSave(pendingSave_);
+  savingTo_ = nullptr;
+}
+
+bool LevelCompleteScript::CountsVisible() const {
+  for (const engine::Text* count : {resultText.Get(), LevelScore.Get()}) {
+    if (!count || !count->object().activeInHierarchy()) continue;
+    const engine::Vec3 scale = count->object().transform().lossyScale();
+    if (scale.x != 0 && scale.y != 0) return true;
+  }
+  return false;
 }
 
 void LevelCompleteScript::NextBtn() {

@@ -2,12 +2,14 @@
 // The level-complete page of the world flow. The level activates it once after a goal; it folds
 // the level's score into the total, opens the next level and world by the progress rules, and
 // either asks for a rating (once a run, early in the Park) or shows the result ads.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/ResultsTypes.h"
 
@@ -33,7 +35,10 @@ class LevelCompleteScript : public engine::Component {
   /// result ads.
   void OnEnable() override;
   /// Once, after the first opening: the score lines, the total, the unlock and world rules.
+  /// Their commit is handed to the store's thread; it is durable before the counts are drawn.
   void Start() override;
+  /// Waits for that commit, if it is not over, before the page's second frame.
+  void Update() override;
 
   /// The next level of the world being played; nothing loads without a world in "SelectMode".
   /// A next level that is not built stores nothing and leads to the world's level page.
@@ -50,6 +55,13 @@ class LevelCompleteScript : public engine::Component {
   // Reached by name from the delayed call, hence registered though private.
   void ShowAd();
   void AskForRating();
+  void FinishSave();
+  // Either count drawn at a size that shows: the page was not made to grow in.
+  bool CountsVisible() const;
+
+  engine::Prefs::PendingSave pendingSave_;
+  engine::Prefs* savingTo_ = nullptr;  // set while a commit of the page's counts is under way
+  uint64_t savedFrom_ = 0;             // the frame it was handed over in
 };
 
 }  // namespace game

@@ -141,6 +141,26 @@ void BallSoccer::Start() {
   StartSequence(StartTrijectroryPoints());
 }
 
+void BallSoccer::OnSceneLoaded() {
+  // Every launcher of the level, the teammates waiting inactive for a pass as well (they hear of
+  // no load): a pass would otherwise make sixty dots in the frame it reaches one.
+  std::vector<engine::Handle<BallSoccer>> launchers;
+  for (const auto& o : world().objects())
+    if (!o->destroyed())
+      for (BallSoccer* launcher : o->GetComponents<BallSoccer>()) launchers.emplace_back(launcher);
+  for (const engine::Handle<BallSoccer>& launcher : launchers)
+    if (launcher) launcher->MakeAhead();
+}
+
+void BallSoccer::MakeAhead() {
+  if (!arrowDirection) CreateArrow();
+  // Start arms the launcher with this row, as a re-arm takes back the row it put away.
+  if (trajectoryPoints.empty() && spareDots_.empty()) {
+    CreateTrajectoryDots();
+    PutAwayTrajectoryDots();
+  }
+}
+
 void BallSoccer::Update() {
   if (GameManager::globalStop || !CameraManager::isStart || isBallThrown) return;
   // Between a release and its launch the ball is spoken for: a quick second tap must neither

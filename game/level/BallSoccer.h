@@ -59,6 +59,10 @@ class BallSoccer : public engine::Component {
 
   void OnEnable() override;
   void Start() override;
+  /// The arrow and the row of preview dots of every launcher in the level are made while it
+  /// loads and wait put away: sixty copies of a template are more work than any frame of play
+  /// should do.
+  void OnSceneLoaded() override;
   void Update() override;
 
   /// Preview velocity in m/s for a handle moved from `to` back to `from` (world units).
@@ -97,6 +101,8 @@ class BallSoccer : public engine::Component {
   engine::Task RecreateTrijectory(int val);
 
  private:
+  // The arrow and a put-away row, unless the launcher has them already.
+  void MakeAhead();
   void CreateArrow();
   void CreateTrajectoryDots();
   // Takes the dots out of view and keeps them for the next aim; false when none were shown.

@@ -16,8 +16,24 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 #include "app/PrefsCommand.h"
+#include "app/Registration.h"
+#include "app/ScriptPlayer.h"
+#include "app/SolverLevel.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/app/BinaryRun.h"
 #include "tests/app/SceneDump.h"
 #include "tests/engine/prefs/FaultVfs.h"
@@ -230,6 +246,89 @@ TEST_F(StoreRun, AKillOnTheCompletePageKeepsWhatThePageShows) {
   EXPECT_EQ(store_.Stored("TotalScore"), "100");
   EXPECT_EQ(store_.Stored("Unlock_ParkLevels"), "2") << "the next level opened on the page";
   EXPECT_EQ(List().find(".damaged-"), std::string::npos);
+}
+
+// What another program finds in the file right now (the game still running): what a kill at
+// this moment would leave. Empty when the key is not there.
+std::string OnDisk(const std::filesystem::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = std::to_string(sqlite3_column_int(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// A text the renderer would show: on, and at a size (its parents' included) that is not nothing.
+bool Shown(const engine::Object& object) {
+  const engine::Vec3 scale = object.transform().lossyScale();
+  return object.activeInHierarchy() && scale.x != 0 && scale.y != 0;
+}
+
+// The same promise, frame by frame and without a kill's timing: Level1 won in this process by its
+// committed script, frames back to back as a headless run plays them (so the store's thread has
+// hardly any time), and in every frame whose drawing shows the page's total, the file already
+// holds that total (the winning score, the first level's) and the level it opened.
+TEST(CompletePage, EveryFrameThatShowsTheTotalFindsItOnTheDisk) {
+  engine::StaticState::ResetAll();
+  engine::Log::SetConsole(false);
+  static const bool registered = (app::RegisterAllTypes(), true);
+  (void)registered;
+  ScratchDir dir;
+  const std::filesystem::path file = dir / "progress.db";
+  {
+    engine::Prefs store(file, std::chrono::hours(1));
+    store.SetInt("SelectMode", 1);
+    store.SetInt("SelectParkLevel", 1);
+    store.SetInt("Unlock_ParkLevels", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  // Sets are written behind after an hour, so only the page's own commit can put them there.
+  engine::Prefs store(file, std::chrono::hours(1));
+  engine::Prefs::SetInstance(&store);
+  engine::Screen::SetSize(1280, 800);
+  engine::WorldConfig config;
+  config.contentRoot = KS_CONTENT_DIR;
+  config.extraContentRoots = {std::filesystem::path(KS_BUILD_DIR) / "assets"};
+  auto world = std::make_unique<engine::World>(config);
+  auto& input = world->AddSystem(std::make_unique<engine::InputSystem>(1280, 800));
+  world->AddSystem(std::make_unique<engine::UiSystem>());
+  world->AddSystem(std::make_unique<engine::PhysicsSystem>());
+  world->AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemConfig{false}));
+  world->AddSystem(std::make_unique<engine::TweenSystem>());
+  ASSERT_TRUE(world->scenes().LoadBuildList() && world->scenes().LoadNow("Level1"));
+  app::InputScript script =
+      app::LoadInputScript(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level1.txt");
+  ASSERT_TRUE(script.ok());
+  app::RunHooks hooks;
+  hooks.launcherReady = app::LauncherAcceptsInput;
+  app::ScriptPlayer player(std::move(script.events), hooks);
+
+  int framesShown = 0;
+  for (int frame = 0; frame < 60 * 30 && framesShown < 30; ++frame) {
+    player.ApplyDue(frame / 60.0, *world, input);
+    world->Frame(1.0 / 60);
+    const engine::Object* text = world->Find("CompleteTotalScore");
+    if (!text || !Shown(*text)) continue;
+    ++framesShown;
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const std::string shown = text->GetComponent<engine::Text>()->text;
+    const std::string label = "Total Score : ";
+    ASSERT_EQ(shown.rfind(label, 0), 0u) << shown;
+    EXPECT_EQ(OnDisk(file, "TotalScore"), shown.substr(label.size()));
+    EXPECT_EQ(OnDisk(file, "Unlock_ParkLevels"), "2");
+  }
+  EXPECT_EQ(framesShown, 30) << "the page never showed its total";
+  EXPECT_EQ(store.GetInt("TotalScore"), store.GetInt("Score"));
+  world.reset();
+  engine::Prefs::SetInstance(nullptr);
 }
 
 struct SetCase {

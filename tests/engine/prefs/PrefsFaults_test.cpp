@@ -300,6 +300,7 @@ TEST_F(PrefsFaultsTest, WritesTheDiskRefusesInPlayAreKeptAndSavedOnceItTakesThem
                                     path.string()));
       EXPECT_FALSE(prefs.SetInt("Score", 10)) << "a set while the disk refuses says so";
       EXPECT_FALSE(prefs.Save());
+      EXPECT_FALSE(prefs.FinishSave(prefs.StartSave())) << "the same, saved in two halves";
       EXPECT_EQ(RawRows(path), std::vector<std::string>{"'Unlock_ParkLevels'|0|3|NULL"});
       // Once the disk takes writes again, nothing of the spell is missing.
       vfs.Heal();

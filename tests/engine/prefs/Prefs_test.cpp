@@ -203,6 +203,22 @@ TEST_F(PrefsTest, ASetReadsBackAtOnceAndReachesTheFileBySaveBehindOrClose) {
       {"saved", 1h, [](std::unique_ptr<Prefs>& p) { EXPECT_TRUE(p->Save()); }, false},
       {"written behind", Prefs::kWriteBehind, [](std::unique_ptr<Prefs>&) {}, true},
       {"closed", 1h, [](std::unique_ptr<Prefs>& p) { p.reset(); }, false},
+      // A result page hands the commit over and waits, if it must, a frame later.
+      {"saved in two halves", 1h,
+       [](std::unique_ptr<Prefs>& p) {
+         const Prefs::PendingSave save = p->StartSave();
+         EXPECT_TRUE(p->FinishSave(save));
+         EXPECT_TRUE(p->SaveDone(save));
+       },
+       false},
+      // Handed over, never waited for: the commit still goes at once, not an hour later, and
+      // once it is over the file holds everything.
+      {"handed over", 1h,
+       [](std::unique_ptr<Prefs>& p) {
+         const Prefs::PendingSave save = p->StartSave();
+         EXPECT_TRUE(WaitUntil([&] { return p->SaveDone(save); }));
+       },
+       false},
   };
   for (const DurableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,6 +251,8 @@ TEST_F(PrefsTest, ALevelsSetsCostOneDiskFlushAndASaveOfNothingNone) {
       {"written behind", 300ms, [](std::unique_ptr<Prefs>&) {}, true},
       {"saved by the result page", 1h, [](std::unique_ptr<Prefs>& p) { EXPECT_TRUE(p->Save()); },
        false},
+      {"handed over by the result page", 1h,
+       [](std::unique_ptr<Prefs>& p) { EXPECT_TRUE(p->FinishSave(p->StartSave())); }, false},
   };
   for (const DurableCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +283,10 @@ TEST_F(PrefsTest, UncreatableFileWorksInMemoryAndSaysSo) {
   EXPECT_FALSE(prefs.SetString("IsSound", "OFF"));
   EXPECT_EQ(prefs.GetInt("Score"), 120);
   EXPECT_EQ(prefs.GetString("IsSound"), "OFF");
+  // A page that waits for its commit is told at once that none will come.
+  const Prefs::PendingSave save = prefs.StartSave();
+  EXPECT_TRUE(prefs.SaveDone(save));
+  EXPECT_FALSE(prefs.FinishSave(save));
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
