@@ -18,6 +18,12 @@ void RegisterMoverTypes(engine::TypeRegistry& registry) {
   registry.Register<BalloonLoaderL5>("BalloonLoaderL5");
   registry.Register<IceBrickLoader>("IceBrickLoader");
   registry.Register<PipeUpLoader>("PipeUpLoader");
+  // What the spawners copy in play, read ahead when their scene loads.
+  registry.MarkTemplateName("AirBubbleLoader", "myPrefab");
+  registry.MarkTemplatesInCode("BalloonLoaderL5", {"BalloonS1", "BalloonS2", "BalloonS3", "BalloonS4"});
+  registry.MarkTemplatesInCode("IceBrickLoader", {IceBrickLoader::kTemplate});
+  registry.MarkTemplateName("PipeUpLoader", "prefab");
+  registry.MarkTemplateName("PipeUpLoader", "prefObj");
   registry.Register<PendulumHalf>("PendulumHalf");
   registry.Register<RightRun>("RightRun");
   registry.Register<UpRun>("UpRun");
