@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -96,7 +98,9 @@ TEST(ImageDecode, ABrokenPictureFileIsALoadErrorNamingTheFile) {
        "a damaged chunk (IDAT)"},
       {"no end chunk",
        [](Bytes png) {
-         png.resize(png.size() - 12);
+         // The last 12 bytes are the end chunk (erase, not resize: the compiler cannot see the
+         // file is longer than that and would warn of a huge resize).
+         png.erase(png.end() - std::min<ptrdiff_t>(12, static_cast<ptrdiff_t>(png.size())), png.end());
          return png;
        },
        "the file is cut short"},
