@@ -182,7 +182,7 @@ const std::vector<Option>& Options() {
          return std::string();
        }},
       {"--workers", "N", kSolveAndSheet,
-       "solve, sheet: worker processes (default: one per core but one)",
+       "solve, sheet: worker processes (default: solve one per core, sheet one per core but one)",
        [](CommandLine& c, V v) {
          uint64_t n = 0;
          if (ParseWhole(v[0], n) && n >= 1 && n <= 256) {

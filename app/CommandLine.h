@@ -60,7 +60,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> solutionScript;  // --write FILE (one level)
   std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level);
                                                         // sheet: --solutions DIR, read
-  int workers = 0;                                      // --workers N; 0: one per core but one
+  int workers = 0;                                      // --workers N; 0: solve one per core, sheet one but one
   std::optional<double> minWindow;                      // --min-window PX
 
   // `kickshot sheet`.

@@ -1501,8 +1501,10 @@ class Search {
 
 int WorkerCount(const SolverOptions& o) {
   if (o.workers > 0) return o.workers;
+  // One per core: the process that hands out the work mostly waits for answers, and a worker
+  // spends much of its time in the kernel making and ending copies, so a core is never idle.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::max(1, cores - 1);
+  return std::max(1, cores);
 }
 
 void RegisterOnce() {

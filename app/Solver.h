@@ -61,7 +61,7 @@ inline constexpr float kForgivingWindow = 10;
 struct SolverOptions {
   std::filesystem::path contentDir;
   std::vector<std::filesystem::path> extraContentRoots;  // generated assets, fixture levels
-  int workers = 0;                                       // 0: one per core but one
+  int workers = 0;                                       // 0: one per core
   float step = 2;                                        // coarse grid spacing, drag pixels
   float minDx = -60, maxDx = 60, minDy = -12, maxDy = 60;
   int carried = 3;      // non-winning throws carried on to a next throw
