@@ -1,9 +1,8 @@
 #include "game/common/Stars.h"
 
 #include <algorithm>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/Content.h"
 #include "engine/core/SceneLoader.h"
