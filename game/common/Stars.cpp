@@ -1,8 +1,11 @@
 #include "game/common/Stars.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Content.h"
 #include "engine/core/SceneLoader.h"
@@ -69,15 +72,13 @@ int BestStars(const engine::Prefs& prefs, int globalLevel) {
   const std::optional<engine::Prefs::Entry> kept = prefs.Lookup(StarsKey(globalLevel));
   if (!kept) return 0;
   int stars = kept->intValue;
-  // A count carried in as text ("2") counts as its number, as every other count of the store.
+  // A count carried in as text ("2") counts as its number, as every other count of the store;
+  // text that is no whole number counts as no stars.
   if (kept->isString) {
-    try {
-      size_t used = 0;
-      stars = std::stoi(kept->stringValue, &used);
-      if (used != kept->stringValue.size()) stars = 0;
-    } catch (const std::exception&) {
-      stars = 0;
-    }
+    const std::string& text = kept->stringValue;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, stars);
+    if (text.empty() || error != std::errc() || stop != end) stars = 0;
   }
   return std::clamp(stars, 0, kMaxStars);
 }
