@@ -25,6 +25,8 @@ constexpr std::array kTable = {
     MergeRow{k::kIsMode2Lock, MergeRule::Opened},
     MergeRow{k::kIsMode3Lock, MergeRule::Opened},
     MergeRow{"IsLevelLockM#L#", MergeRule::Opened},
+    // Both flows: a level's best stars, which only a better win raises.
+    MergeRow{"Stars_L#", MergeRule::Furthest},
     // Choices and switches. "Score" is the level in play's and starts again at 0 with every
     // level, and "Level" is the picked level, lowered by picking an earlier one: neither is
     // progress kept.

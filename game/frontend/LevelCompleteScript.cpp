@@ -9,9 +9,13 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/common/Stars.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/RateScript.h"
 #include "game/level/GameManager.h"
@@ -34,6 +38,33 @@ constexpr int kRatingLevel = 2;
 
 }  // namespace
 
+void ShowStarRow(engine::World& world, engine::Object* row, int stars) {
+  if (!row) return;
+  const engine::SpritePtr lit = engine::Sprite::Load(world.content(), "star_full");
+  const engine::SpritePtr dim = engine::Sprite::Load(world.content(), "star_empty");
+  for (int i = 1; i <= kMaxStars; ++i) {
+    engine::Object* star = row->FindChild("Star" + std::to_string(i));
+    if (!star) continue;
+    const engine::SpritePtr& look = i <= stars ? lit : dim;
+    if (!look) continue;
+    if (auto* image = star->GetComponent<engine::UiImage>()) image->sprite = look;
+    if (auto* sprite = star->GetComponent<engine::SpriteRenderer>()) sprite->sprite = look;
+  }
+}
+
+std::optional<int> EarnStarsOfThisWin(engine::World& world) {
+  const GameManager* level = world.FindObjectOfType<GameManager>();
+  if (!level) return std::nullopt;
+  const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough);
+  if (!won) return std::nullopt;
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  const bool best = prefs && KeepBestStars(*prefs, won->level, won->stars);
+  engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
+                    std::to_string(won->level) + " won on throw " +
+                    std::to_string(won->throwsUsed) + (best ? ", a new best" : ""));
+  return won->stars;
+}
+
 void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
   t.Field("resultText", &LevelCompleteScript::resultText);
   t.Field("LevelScore", &LevelCompleteScript::LevelScore);
@@ -42,6 +73,7 @@ void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
   t.Field("Home", &LevelCompleteScript::Home);
   t.Field("Ls", &LevelCompleteScript::Ls);
   t.Field("Next", &LevelCompleteScript::Next);
+  t.Field("Stars", &LevelCompleteScript::Stars);
   t.Operation("NextBtn", &LevelCompleteScript::NextBtn);
   t.Operation("HomeBtn", &LevelCompleteScript::HomeBtn);
   t.Operation("MGBtn", &LevelCompleteScript::MGBtn);
@@ -73,6 +105,9 @@ void LevelCompleteScript::Start() {
   const int score = prefs->GetInt(keys::kScore);
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
+  // A scene that is no numbered level (a test's) earns nothing and keeps the row as drawn.
+  if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
+    ShowStarRow(world(), Stars.Get(), *stars);
   if (resultText) resultText->text = "Total Score : " + std::to_string(total);
   // What this page shows (the total, the levels and world it opened) must be on the disk before
   // the player can see it: the one moment of a level worth a synchronous commit. The commit goes

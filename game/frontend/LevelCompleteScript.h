@@ -3,6 +3,7 @@
 // the level's score into the total, opens the next level and world by the progress rules, and
 // either asks for a rating (once a run, early in the Park) or shows the result ads.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -13,7 +14,20 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/ResultsTypes.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
+
+/// Lights the first `stars` of the row's children "Star1".."Star3" (full star) and dims the rest
+/// (the empty star), UI images and sprites alike. A row without those children shows nothing.
+void ShowStarRow(engine::World& world, engine::Object* row, int stars);
+
+/// The stars of the level just won, kept as the level's best when they beat it, with the log
+/// line that names them; nothing outside a numbered level. Both flows' complete pages call it as
+/// they first open, before their save.
+std::optional<int> EarnStarsOfThisWin(engine::World& world);
 
 class LevelCompleteScript : public engine::Component {
  public:
@@ -26,6 +40,8 @@ class LevelCompleteScript : public engine::Component {
   engine::Handle<engine::Object> Home;
   engine::Handle<engine::Object> Ls;
   engine::Handle<engine::Object> Next;
+  /// "Star1".."Star3": the stars earned this time lit, the others dimmed.
+  engine::Handle<engine::Object> Stars;
   /// The rating prompt has been asked for in this run; never saved, false at launch.
   static bool rateShown;
 

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
+#include "game/common/Stars.h"
+#include "game/frontend/LevelCompleteScript.h"
 #include "game/frontend/MenuMusic.h"
 #include "game/frontend/PickedTypes.h"
 
@@ -64,6 +66,16 @@ void LevelSelection1::Start() {
     if (prefs && prefs->GetString(keys::IsLevelLockKey(mode, global)) == keys::kUnlocked) continue;
     if (levels[i]) levels[i]->sprite = LockSprite;
     if (i < locks.size() && locks[i]) locks[i]->object().SetActive(true);
+  }
+  // Under each number, the best stars that level was won with, in either flow: the stars are
+  // the level's. A level never won shows none.
+  for (size_t i = 1; i < levels.size(); ++i) {
+    engine::Object* row = levels[i] ? levels[i]->object().FindChild("Stars") : nullptr;
+    if (!row) continue;
+    const int best =
+        prefs && knownMode ? BestStars(*prefs, static_cast<int>(i) + ModeOffset(mode)) : 0;
+    row->SetActive(best > 0);
+    if (best > 0) ShowStarRow(world(), row, best);
   }
 }
 

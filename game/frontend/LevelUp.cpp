@@ -1,5 +1,6 @@
 #include "game/frontend/LevelUp.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Animator.h"
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
+#include "game/frontend/LevelCompleteScript.h"
 #include "game/frontend/OneShotSound.h"
 #include "game/frontend/PickedTypes.h"
 #include "game/frontend/ResultsTypes.h"
@@ -55,6 +57,9 @@ void LevelUp::Start() {
   engine::Log::Info(prefs->GetString(key) + "Unlock Mode Is");
   if (level > kLevelsPerWorld) prefs->SetString(keys::kIsMode2Lock, keys::kUnlocked);
   if (level > 2 * kLevelsPerWorld) prefs->SetString(keys::kIsMode3Lock, keys::kUnlocked);
+  // The stars of this win on the board, and the level's best with the rest of the save.
+  if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
+    ShowStarRow(world(), object().FindChild("AnimationA"), *stars);
   // What the page promises (the next level open) is on the disk before it is drawn.
   prefs->Save();
 }

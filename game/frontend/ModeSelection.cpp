@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/common/Stars.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
 #include "game/frontend/PageNotice.h"
@@ -84,6 +86,23 @@ void ModeSelection::CheckModes() {
     engine::Object& lock = locksModes[i]->object();
     lock.SetActive(false);
     if (!navigation::WorldHasLevels(world(), worldNo)) pages::ShowWorldComingSoon(lock);
+  }
+  DrawWorldStars();
+}
+
+void ModeSelection::DrawWorldStars() {
+  // Each world's card, the parent of its lock, says how many of its 60 stars are won: the sum of
+  // its levels' best wins, so replaying a level for a third star is worth it.
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  for (size_t i = 0; i < locksModes.size(); ++i) {
+    const int worldNo = static_cast<int>(i) + 1;
+    engine::Object* card = locksModes[i] ? locksModes[i]->object().transform().parent() : nullptr;
+    engine::Object* row =
+        card ? card->FindChild(std::string(WorldName(worldNo)) + "Stars/Count") : nullptr;
+    engine::Text* count = row ? row->GetComponent<engine::Text>() : nullptr;
+    if (!count) continue;
+    const int stars = prefs ? WorldStars(*prefs, worldNo) : 0;
+    count->text = std::to_string(stars) + "/" + std::to_string(kStarsPerWorld);
   }
 }
 

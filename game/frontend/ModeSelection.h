@@ -31,6 +31,8 @@ class ModeSelection : public engine::Component {
   /// Hides the locks of the worlds a press would open, never more than there are images; an
   /// open world with no level built yet gets a "Coming soon" ribbon instead.
   void CheckModes();
+  /// Each world card's "<World>Stars/Count": the world's stars won, out of 60.
+  void DrawWorldStars();
 
   /// Whether choosing the world opens its level page: the one rule for drawing and for opening.
   static bool WorldOpens(int world);

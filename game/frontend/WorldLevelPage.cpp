@@ -8,6 +8,8 @@
 #include "engine/prefs/Prefs.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/common/Stars.h"
+#include "game/frontend/LevelCompleteScript.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
 #include "game/frontend/PageNotice.h"
@@ -21,6 +23,7 @@ constexpr int kSlides = 2;
 void WorldLevelPage::Start() {
   if (engine::Prefs* prefs = engine::Prefs::Instance()) Progress(*prefs).StartWorldPage(world_);
   DrawLocks();
+  DrawStars();
   // The slides stay where the scene put them; only the arrows and dots are set to the first one.
   Count = 0;
   pages::SetShown(NextBtn, true);
@@ -78,6 +81,19 @@ void WorldLevelPage::DrawLocks() {
     engine::Object& lock = locks[i]->object();
     lock.SetActive(false);
     if (!navigation::LevelExists(world(), level)) pages::ShowLevelComingSoon(lock);
+  }
+}
+
+void WorldLevelPage::DrawStars() {
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  for (size_t i = 0; i < locks.size(); ++i) {
+    engine::Object* button = locks[i] ? locks[i]->object().transform().parent() : nullptr;
+    engine::Object* row = button ? button->FindChild(button->name + "Stars") : nullptr;
+    if (!row) continue;
+    const int level = GlobalLevelNumber(world_, static_cast<int>(i) + 1);
+    const int best = prefs ? BestStars(*prefs, level) : 0;
+    row->SetActive(best > 0);
+    if (best > 0) ShowStarRow(world(), row, best);
   }
 }
 

@@ -64,6 +64,9 @@ class WorldLevelPage : public engine::Component {
   /// Hides the locks of the open levels, never more than there are images; an open level that
   /// is not built yet is drawn as coming soon.
   void DrawLocks();
+  /// Under each level's number, the best stars it was won with; nothing for a level never won.
+  /// A button's stars are its child "<button>Stars", the button being the lock's parent.
+  void DrawStars();
   /// Snow and Desert: back from the level page to the world selection.
   static void BackToWorlds(engine::Object* levelPage, engine::Object* worldsPage);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/common/Keys.h"
+#include "game/common/Stars.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ TEST(ProgressMerge, EachKeyKeepsTheFurtherProgressOrTakesTheFilesChoice) {
       {"Score", 40, 0, 0},
       {"Level", 45, 3, 3},
       {"ModeNo", 3, 1, 1},
+      // A level's best stars: the better of the two copies' results.
+      {"Stars_L7", 1, 3, 3},
+      {"Stars_L7", 3, 2, 3},
+      {"Stars_L60", std::nullopt, 2, 2},
+      {"Stars_L22", std::string("2"), 1, std::string("2")},
       // Keys this build does not know: added, never overwritten.
       {"BestStars_Level3", std::nullopt, 2, 2},
       {"BestStars_Level3", 3, 1, 3},
@@ -116,6 +122,8 @@ TEST(ProgressMerge, EveryKeyTheGameWritesHasARuleOfItsOwn) {
       k::IsLevelLockKey(3, 60),
       k::IsLevelLockKey(0, 61),
       k::IsLevelLockKey(2, -1),
+      game::StarsKey(1),
+      game::StarsKey(60),
   };
   for (const std::string& key : known) {
     EXPECT_NE(game::MergeRuleFor(key), MergeRule::Kept) << key << " has no rule";
