@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Content.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/common/Levels.h"
@@ -17,44 +14,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kStarsKeyPrefix = "Stars_L";
-
-// The first bookkeeper's throw count anywhere in scene or template data: as a component of its
-// own, or as the override a level puts on its rig's bookkeeper.
-std::optional<int> ThrowsIn(const nlohmann::json& j) {
-  if (j.is_object()) {
-    const auto type = j.find("type");
-    const auto throws = j.find("noOfBallToThrough");
-    if (type != j.end() && *type == "GameManager" && throws != j.end() &&
-        throws->is_number_integer())
-      return throws->get<int>();
-    for (const auto& [key, value] : j.items())
-      if (std::optional<int> found = ThrowsIn(value)) return found;
-  } else if (j.is_array()) {
-    for (const auto& value : j)
-      if (std::optional<int> found = ThrowsIn(value)) return found;
-  }
-  return std::nullopt;
-}
-
-void TemplatesIn(const nlohmann::json& j, std::vector<std::string>& out) {
-  if (j.is_object()) {
-    const auto name = j.find("template");
-    if (name != j.end() && name->is_string()) out.push_back(name->get<std::string>());
-    for (const auto& [key, value] : j.items()) TemplatesIn(value, out);
-  } else if (j.is_array()) {
-    for (const auto& value : j) TemplatesIn(value, out);
-  }
-}
-
-std::optional<nlohmann::json> ReadData(const engine::World& world, std::string_view folder,
-                                       std::string_view name) {
-  const auto file = world.content().Find(folder, name, {".json"});
-  if (!file) return std::nullopt;
-  nlohmann::json j;
-  std::string error;
-  if (!engine::SceneLoader::ParseFile(*file, j, error)) return std::nullopt;
-  return j;
-}
 
 }  // namespace
 
@@ -97,22 +56,6 @@ int WorldStars(const engine::Prefs& prefs, int world) {
   return total;
 }
 
-// The bookkeeper counts throws down and keeps no note of where it started, so the start is read
-// where the level states it: the scene's override of its rig, else the rig's template.
-std::optional<int> LevelThrowsAtStart(engine::World& world) {
-  const std::string& scene = world.scenes().activeScene();
-  const std::optional<nlohmann::json> data = ReadData(world, "scenes", scene);
-  if (!data) return std::nullopt;
-  if (std::optional<int> throws = ThrowsIn(*data)) return throws;
-  std::vector<std::string> templates;
-  TemplatesIn(*data, templates);
-  for (const std::string& name : templates) {
-    if (const std::optional<nlohmann::json> rig = ReadData(world, "templates", name))
-      if (std::optional<int> throws = ThrowsIn(*rig)) return throws;
-  }
-  return std::nullopt;
-}
-
 std::optional<int> LevelInPlay(engine::World& world) {
   const std::string& scene = world.scenes().activeScene();
   for (int level = 1; level <= kLevelCount; ++level)
@@ -120,10 +63,10 @@ std::optional<int> LevelInPlay(engine::World& world) {
   return std::nullopt;
 }
 
-std::optional<WonStars> StarsOfThisWin(engine::World& world, int left) {
+std::optional<WonStars> StarsOfThisWin(engine::World& world, int left, int start) {
   const std::optional<int> level = LevelInPlay(world);
   if (!level) return std::nullopt;
-  const int start = LevelThrowsAtStart(world).value_or(left);
+  start = std::max(start, left);
   WonStars won;
   won.level = *level;
   // The goal's own throw is never taken from the count; every miss before it was.

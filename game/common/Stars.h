@@ -43,10 +43,6 @@ bool KeepBestStars(engine::Prefs& prefs, int globalLevel, int stars);
 int WorldStars(const engine::Prefs& prefs, int world);
 inline constexpr int kStarsPerWorld = 60;
 
-/// The throws the level in play started with, as its scene gives them; nothing when the scene
-/// holds no level bookkeeper.
-std::optional<int> LevelThrowsAtStart(engine::World& world);
-
 /// The global number of the level in play, from its scene's name ("Level7": 7).
 std::optional<int> LevelInPlay(engine::World& world);
 
@@ -59,6 +55,6 @@ struct WonStars {
 /// Stars of the win of the level in play, from the throws its bookkeeper has left and the throws
 /// it started with (a goal never takes a throw, a miss does, a pass does not). Nothing when the
 /// scene is no numbered level.
-std::optional<WonStars> StarsOfThisWin(engine::World& world, int throwsLeft);
+std::optional<WonStars> StarsOfThisWin(engine::World& world, int throwsLeft, int throwsAtStart);
 
 }  // namespace game

@@ -55,7 +55,7 @@ void ShowStarRow(engine::World& world, engine::Object* row, int stars) {
 std::optional<int> EarnStarsOfThisWin(engine::World& world) {
   const GameManager* level = world.FindObjectOfType<GameManager>();
   if (!level) return std::nullopt;
-  const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough);
+  const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
   if (!won) return std::nullopt;
   engine::Prefs* prefs = engine::Prefs::Instance();
   const bool best = prefs && KeepBestStars(*prefs, won->level, won->stars);

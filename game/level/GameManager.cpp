@@ -106,6 +106,7 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() { Instance = this; }
 
 void GameManager::Start() {
+  throwsAtStart = noOfBallToThrough;
   Invoke("ShowBanner", 0.5);
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (prefs) Progress(*prefs).ResetScore();
@@ -125,7 +126,7 @@ void GameManager::ShowBanner() {
 void GameManager::SetNoOfBalls() {
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int level = prefs ? prefs->GetInt(keys::kLevel) : 0;
-  if (std::optional<int> throws = ThrowsForLevel(level)) noOfBallToThrough = *throws;
+  if (std::optional<int> throws = ThrowsForLevel(level)) noOfBallToThrough = throwsAtStart = *throws;
 }
 
 void GameManager::CheckScore() {

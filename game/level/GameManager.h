@@ -30,6 +30,8 @@ class GameManager : public engine::Component {
   engine::Handle<engine::Object> ratePage;
   /// Throws left; the scene gives the starting value.
   int noOfBallToThrough = 0;
+  /// The throws the level started with, kept when it starts: the count above only goes down.
+  int throwsAtStart = 0;
   /// The throw-timer ring; may be empty.
   engine::Handle<engine::Object> TimerImage;
 
