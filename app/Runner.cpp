@@ -28,7 +28,12 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
 // A window frame never covers more than this: after a stall (a debugger, a dragged window) the
 // game goes on slowly instead of leaping ahead.
-constexpr double kMaxWindowFrameTime = 0.1;
+// A window advances the world in whole frames of the headless frame time. A frame counts as due
+// this much before its time is fully up, so the jitter of a display's refresh never skips one.
+constexpr double kFrameDueEarly = 0.002;
+// After a stall the world catches up by at most this many frames, then drops the rest of the
+// debt: a long stall slows the game down for a moment instead of jumping it forward.
+constexpr int kMaxCatchUpFrames = 3;
 
 // Tells the person running the program, and the log file, why the run cannot go on.
 void ReportFatal(const std::string& text) {
@@ -336,6 +341,8 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
   });
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  const double step = options_.fixedDt;
+  double owed = step;  // the first frame is drawn at once
   for (bool running = true; running;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -350,9 +357,25 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
       break;
     if (options_.seconds && world.time().unscaledTime() >= *options_.seconds) break;
     Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    owed += static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
-    world.Frame(std::min(dt, kMaxWindowFrameTime));
+    // Every frame is the same length as a headless run's, so the same input on the same frames
+    // plays the same game in a window too (a recorded shot replays exactly); real time only
+    // decides how many frames are due.
+    if (owed < step - kFrameDueEarly) {
+      SDL_Delay(1);
+      continue;
+    }
+    for (int n = 0; owed >= step - kFrameDueEarly; ++n) {
+      if (n == kMaxCatchUpFrames) {
+        owed = 0;
+        break;
+      }
+      world.Frame(step);
+      owed -= step;
+      if (options_.frames && static_cast<int64_t>(world.time().frameCount()) >= *options_.frames)
+        break;
+    }
   }
   LogRunEnd("window", world.time().frameCount());
 }
