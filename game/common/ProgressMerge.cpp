@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "game/common/Assists.h"
 #include "game/common/Keys.h"
 
 namespace game {
@@ -27,6 +28,13 @@ constexpr std::array kTable = {
     MergeRow{"IsLevelLockM#L#", MergeRule::Opened},
     // Both flows: a level's best stars, which only a better win raises.
     MergeRow{"Stars_L#", MergeRule::Furthest},
+    // Both flows: how often a level's failed page came up and how many hints were taken; both
+    // only grow, and a hint taken on either copy stays taken.
+    MergeRow{"FailPages_L#", MergeRule::Furthest},
+    MergeRow{"Hints_L#", MergeRule::Furthest},
+    // A level's best run, as a shot code: the run this copy keeps stays; one from the file is
+    // added for a level this copy has none for.
+    MergeRow{"BestRun_L#", MergeRule::Own},
     // Choices and switches. "Score" is the level in play's and starts again at 0 with every
     // level, and "Level" is the picked level, lowered by picking an earlier one: neither is
     // progress kept.
@@ -40,6 +48,11 @@ constexpr std::array kTable = {
     MergeRow{k::kScore, MergeRule::Imported},
     MergeRow{k::kLevel, MergeRule::Imported},
     MergeRow{k::kModeNo, MergeRule::Imported},
+    // The player's assists are settings, like the sound switches.
+    MergeRow{kAssistExactPreview, MergeRule::Imported},
+    MergeRow{kAssistAimSensitivity, MergeRule::Imported},
+    MergeRow{kAssistLeftHanded, MergeRule::Imported},
+    MergeRow{kAssistReducedMotion, MergeRule::Imported},
 };
 
 // The number a value stands for, read as the pages read a count: an int, or text that is a whole
@@ -99,6 +112,7 @@ Prefs::Entry MergedValue(const std::optional<Prefs::Entry>& stored, const Prefs:
       return IsOpen(*stored) ? *stored : imported;
     case MergeRule::Imported:
       return imported;
+    case MergeRule::Own:
     case MergeRule::Kept:
       return *stored;
   }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/common/Assists.h"
 #include "game/common/Keys.h"
 #include "game/common/Stars.h"
 
@@ -80,6 +81,15 @@ TEST(ProgressMerge, EachKeyKeepsTheFurtherProgressOrTakesTheFilesChoice) {
       {"Stars_L7", 3, 2, 3},
       {"Stars_L60", std::nullopt, 2, 2},
       {"Stars_L22", std::string("2"), 1, std::string("2")},
+      // Hints taken and failed pages seen only grow.
+      {"Hints_L5", 1, 3, 3},
+      {"FailPages_L5", 4, 2, 4},
+      // A best run kept here stays; the file's fills a level that has none.
+      {"BestRun_L9", std::string("KS1-MINE"), std::string("KS1-THEIRS"), std::string("KS1-MINE")},
+      {"BestRun_L9", std::nullopt, std::string("KS1-THEIRS"), std::string("KS1-THEIRS")},
+      // Assists are settings: the file's.
+      {"AssistAimSensitivity", 100, 150, 150},
+      {"AssistLeftHanded", 1, 0, 0},
       // Keys this build does not know: added, never overwritten.
       {"BestStars_Level3", std::nullopt, 2, 2},
       {"BestStars_Level3", 3, 1, 3},
@@ -124,6 +134,13 @@ TEST(ProgressMerge, EveryKeyTheGameWritesHasARuleOfItsOwn) {
       k::IsLevelLockKey(2, -1),
       game::StarsKey(1),
       game::StarsKey(60),
+      "FailPages_L1",
+      "Hints_L60",
+      "BestRun_L12",
+      std::string(game::kAssistExactPreview),
+      std::string(game::kAssistAimSensitivity),
+      std::string(game::kAssistLeftHanded),
+      std::string(game::kAssistReducedMotion),
   };
   for (const std::string& key : known) {
     EXPECT_NE(game::MergeRuleFor(key), MergeRule::Kept) << key << " has no rule";
