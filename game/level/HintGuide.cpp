@@ -31,9 +31,12 @@ constexpr float kRingDepth = -1;
 
 const char* StepName(int step) {
   switch (step) {
-    case 1: return "the target marked";
-    case 2: return "the first throw's path";
-    default: return "the solution played";
+    case 1:
+      return "the target marked";
+    case 2:
+      return "the first throw's path";
+    default:
+      return "the solution played";
   }
 }
 
@@ -121,8 +124,8 @@ void HintGuide::PlaceGhost() {
   if (!camera || !kicker) return;
   // The pull as the player's finger would make it on this screen, turned into the handle's
   // travel in the world through the camera (screen y runs up, the script's down).
-  const Vec2 pull = hints::PullOnScreen(solution_->firstPull, camera->pixelWidth(),
-                                        camera->pixelHeight());
+  const Vec2 pull =
+      hints::PullOnScreen(solution_->firstPull, camera->pixelWidth(), camera->pixelHeight());
   const Vec3 from = camera->ScreenToWorldPoint({0, 0, 10});
   const Vec3 to = camera->ScreenToWorldPoint({pull.x, -pull.y, 10});
   // The launcher's own aim: the ball leaves against the pull, `power` times as fast.
