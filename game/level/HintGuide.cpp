@@ -94,7 +94,11 @@ void HintGuide::TakeNextStep() {
     engine::Log::Warning("hints: level " + std::to_string(*level_) + " ships no solution to play");
     return;
   }
-  ReplaySession::Start(world(), solution_->record, ReplayKind::Demo);
+  const engine::Camera* camera = engine::Camera::Main(world());
+  const ShotRecord record =
+      camera ? hints::RecordOnScreen(solution_->record, camera->pixelWidth(), camera->pixelHeight())
+             : solution_->record;
+  ReplaySession::Start(world(), record, ReplayKind::Demo);
 }
 
 Vec3 HintGuide::TargetPosition() const {

@@ -85,6 +85,26 @@ engine::Vec2 PullOnScreen(engine::Vec2 pull, int width, int height) {
   return pull * scale;
 }
 
+ShotRecord RecordOnScreen(const ShotRecord& record, int width, int height) {
+  ShotRecord out = record;
+  out.screenWidth = width;
+  out.screenHeight = height;
+  const float sx = static_cast<float>(width) / static_cast<float>(record.screenWidth);
+  const float sy = static_cast<float>(height) / static_cast<float>(record.screenHeight);
+  const float scale = std::min(sx, sy);
+  for (ShotThrow& t : out.throws) {
+    if (t.events.empty()) continue;
+    const engine::Vec2 pressed{t.events.front().x, t.events.front().y};
+    const engine::Vec2 pressedHere{pressed.x * sx, pressed.y * sy};
+    for (ShotEvent& e : t.events) {
+      const engine::Vec2 at = pressedHere + (engine::Vec2{e.x, e.y} - pressed) * scale;
+      e.x = at.x;
+      e.y = at.y;
+    }
+  }
+  return out;
+}
+
 std::string ButtonLabel(int taken) {
   const int next = std::clamp(taken + 1, 1, kSteps);
   return "Hint " + std::to_string(next) + " of " + std::to_string(kSteps);

@@ -47,6 +47,12 @@ std::optional<Solution> LoadSolution(const engine::Content& content, int globalL
 /// of its view fits any screen, so pixel lengths scale with the smaller of the two ratios.
 engine::Vec2 PullOnScreen(engine::Vec2 pull, int width, int height);
 
+/// The solution's record as a player's hand would make it on a screen `width` x `height`: each
+/// press lands where it lands on the solver's screen, scaled to this one, and the pointer then
+/// travels the pull that throw needs here (PullOnScreen). A replay plays a record only on the
+/// screen it was made on, so the demonstration is made for the screen it is shown on.
+ShotRecord RecordOnScreen(const ShotRecord& record, int width, int height);
+
 /// The pause page's hint button for a level with `taken` steps taken: the step it takes next
 /// ("Hint 1 of 3"), and once all are taken the demonstration again ("Hint 3 of 3").
 std::string ButtonLabel(int taken);

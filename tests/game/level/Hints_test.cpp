@@ -96,6 +96,24 @@ TEST(HintSolution, ThePullScalesWithTheScreenAsTheCameraIsFitted) {
   }
 }
 
+// The demonstration on another screen: each press lands where it would on the solver's screen,
+// scaled, and the pointer travels the pull the throw needs there.
+TEST(HintSolution, TheDemonstrationIsMadeForTheScreenItIsShownOn) {
+  const std::optional<hints::Solution> s =
+      FromText("0 wait ready\n0 down 500 400\n0.1 move 450 420\n0.2 up\n");
+  ASSERT_TRUE(s);
+  const ShotRecord wide = hints::RecordOnScreen(s->record, 2400, 1080);
+  EXPECT_EQ(wide.screenWidth, 2400);
+  EXPECT_EQ(wide.screenHeight, 1080);
+  ASSERT_EQ(wide.throws.size(), 1u);
+  // Pressed at (500/1280, 400/800) of the screen; the pull of (-50, 20) is 1.35 times as long.
+  EXPECT_EQ(EventsOf(wide.throws[0]), (std::vector<Seen>{{Kind::Down, 0, 937.5f, 540},
+                                                         {Kind::Move, 6, 937.5f - 67.5f, 567},
+                                                         {Kind::Up, 12, 937.5f - 67.5f, 567}}));
+  const ShotRecord same = hints::RecordOnScreen(s->record, 1280, 800);
+  EXPECT_EQ(EventsOf(same.throws[0]), EventsOf(s->record.throws[0]));
+}
+
 // Every level ships its solution where the game looks for it, and it reads as the throws its
 // header says the solver won with.
 TEST(HintSolution, EveryLevelShipsASolutionTheGameReads) {
