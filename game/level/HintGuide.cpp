@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -94,10 +95,10 @@ void HintGuide::TakeNextStep() {
     engine::Log::Warning("hints: level " + std::to_string(*level_) + " ships no solution to play");
     return;
   }
-  const engine::Camera* camera = engine::Camera::Main(world());
+  // The screen the player's pointer is read on, which the session plays a record on.
+  const engine::InputSystem& input = engine::InputSystem::Of(world());
   const ShotRecord record =
-      camera ? hints::RecordOnScreen(solution_->record, camera->pixelWidth(), camera->pixelHeight())
-             : solution_->record;
+      hints::RecordOnScreen(solution_->record, input.screenWidth(), input.screenHeight());
   ReplaySession::Start(world(), record, ReplayKind::Demo);
 }
 

@@ -187,6 +187,35 @@ TEST(HintRuns, EachPressTakesTheNextStepShowsItAndKeepsIt) {
   EXPECT_EQ(Stored(dir / "prefs.db", "Hints_L4"), 3);
 }
 
+// The third step plays the solution on the level from its start, on the screen in use, and the
+// level then starts again for the player: the win in the demonstration is not the player's, so
+// it keeps no stars, scores and unlocks nothing.
+TEST(HintRuns, TheLastStepPlaysTheSolutionAndKeepsNothingOfIt) {
+  for (const std::string screen : {"1280x800", "2400x1080"}) {
+    SCOPED_TRACE(screen);
+    ScratchDir dir;
+    Seed(dir / "prefs.db", {{"FailPages_L4", 2}, {"Hints_L4", 2}});
+    const std::string log = Play(dir, "world", "Level4",
+                                 "0 wait ready\n0.5 key back\n0.7 tap HintButton\n"
+                                 "12 dump after.json\n12.1 quit\n",
+                                 screen);
+    EXPECT_EQ(LinesWith(log, "Loaded scene"),
+              (std::vector<std::string>{"Loaded scene Level4", "Loaded scene Level4",
+                                        "Loaded scene Level4"}))
+        << "the level, the demonstration, the level again";
+    EXPECT_TRUE(Has(log, "replay of Level4: 1 throws")) << log;
+    EXPECT_TRUE(Has(log, "Level Compelted")) << "the solution wins";
+    EXPECT_FALSE(Has(log, "refused")) << log;
+    const nlohmann::json after = Dump(dir, "after.json");
+    EXPECT_EQ(Seen(after, "LevelRig/Canvas/LevelCompletePage", "active"), "false");
+    EXPECT_EQ(Seen(after, "LevelRig/Canvas/BallsLeft", "Text.text"), "3");
+    for (const std::string key : {"Stars_L4", "TotalScore", "Unlock_ParkLevels"})
+      EXPECT_EQ(Stored(dir / "prefs.db", key), std::nullopt) << key;
+    EXPECT_EQ(Stored(dir / "prefs.db", "Hints_L4"), 3);
+    EXPECT_EQ(Stored(dir / "prefs.db", "FailPages_L4"), 2);
+  }
+}
+
 TEST(HintRuns, StepsAlreadyTakenShowFromTheLevelsStart) {
   struct Case {
     std::string what, level;
