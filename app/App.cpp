@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/ReplayCommand.h"
 #include "app/Runner.h"
 #include "app/Sheet.h"
 #include "app/SolverCommand.h"
@@ -40,6 +41,9 @@ int Main(int argc, char** argv) {
     case Command::Sheet:
       return RunSheetCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout,
                              std::cerr);
+    case Command::Replay:
+      return RunReplayCommand(options, ExecutableDir(argc > 0 ? argv[0] : nullptr), std::cout,
+                              std::cerr);
     case Command::Run:
       break;
   }

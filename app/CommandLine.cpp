@@ -132,6 +132,16 @@ const std::vector<Option>& Options() {
          c.prefsPath = v[0];
          return std::string();
        }},
+      {"--window", "", kRun, "replay: play the code in a window (it plays headless otherwise)",
+       [](CommandLine& c, V) {
+         c.window = true;
+         return std::string();
+       }},
+      {"--clipboard", "TEXT", kRun, "the text the clipboard holds at the start (headless runs)",
+       [](CommandLine& c, V v) {
+         c.clipboard = v[0];
+         return std::string();
+       }},
       {"--screen", "WxH", kRun, "screen size in pixels (default: 1280x800)",
        [](CommandLine& c, V v) { return ParseScreen(v[0], c); }},
       {"--seed", "N", kRun, "seed of the game's random numbers (default: 1)",
@@ -358,6 +368,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     c.command = Command::Solve;
     if (words.size() > 2) return Fail("solve takes one LEVEL or --all");
     if (words.size() == 2) c.level = words[1];
+  } else if (!words.empty() && words[0] == "replay") {
+    c.command = Command::Replay;
+    if (words.size() != 2) return Fail("replay takes one CODE");
+    c.replayCode = words[1];
   } else if (!words.empty() && words[0] == "sheet") {
     c.command = Command::Sheet;
     if (words.size() > 1) return Fail("sheet takes no arguments, only --out FILE");
@@ -393,6 +407,14 @@ std::string UsageText() {
          "                                                    labelled with its number, world, "
          "throws\n"
          "                                                    and window, by world, as one PNG\n"
+         "       kickshot replay CODE [--window]              play a replay code at its screen size "
+         "and\n"
+         "                                                    assists; it refuses a damaged code, one "
+         "made\n"
+         "                                                    for another version of the level or "
+         "one\n"
+         "                                                    that does not win, saying why (exit "
+         "status 1)\n"
          "       kickshot --help | --version\n\noptions:\n";
   for (const Option& o : Options()) {
     std::string left =

@@ -11,7 +11,7 @@
 
 namespace app {
 
-enum class Command { Run, Help, Version, Prefs, Check, Solve, Sheet };
+enum class Command { Run, Help, Version, Prefs, Check, Solve, Sheet, Replay };
 enum class PrefsAction { List, Get, Set, Reset, Export, Import };
 
 /// `--screenshot-at SECONDS PATH`.
@@ -39,6 +39,9 @@ struct CommandLine {
   // run checks that the flow exists.
   std::string flow = "world";
   std::vector<TimedScreenshot> screenshots;
+  bool window = false;  // --window: `kickshot replay` plays in a window (a game run always does)
+  // --clipboard TEXT: what the clipboard holds when the run starts (a pasted code, headless).
+  std::optional<std::string> clipboard;
 
   // Both the game and `kickshot prefs`.
   std::optional<std::filesystem::path> adsFile;    // --ads FILE: the simulated ad network
@@ -62,6 +65,9 @@ struct CommandLine {
                                                         // sheet: --solutions DIR, read
   int workers = 0;                                      // --workers N; 0: solve one per core, sheet one but one
   std::optional<double> minWindow;                      // --min-window PX
+
+  // `kickshot replay CODE`.
+  std::string replayCode;
 
   // `kickshot sheet`.
   std::optional<std::filesystem::path> sheetFile;  // --out FILE

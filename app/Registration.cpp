@@ -33,6 +33,7 @@
 #include "game/gadgets/MoverTypes.h"
 #include "game/level/BookkeepingTypes.h"
 #include "game/level/CameraTypes.h"
+#include "game/level/HintTypes.h"
 #include "game/level/LauncherTypes.h"
 
 namespace app {
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
   game::RegisterBookkeepingTypes(types);
   game::RegisterCameraTypes(types);
   game::RegisterLauncherTypes(types);
+  game::RegisterHintTypes(types);
   game::RegisterGadgetTypes(types);
   game::RegisterMoverTypes(types);
   game::RegisterServicesTypes(types);

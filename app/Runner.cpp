@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/prefs/Prefs.h"
 #include "game/common/Flow.h"
 
@@ -251,6 +252,9 @@ int Runner::RunWorld() {
     return 1;
   }
   if (!StartScene(world)) return 1;
+  engine::Clipboard::UseSystem(!options_.headless);
+  if (options_.clipboard) engine::Clipboard::SetText(*options_.clipboard);
+  if (started_) started_(world);
   if (options_.headless)
     HeadlessLoop(world, input);
   else
@@ -297,6 +301,7 @@ void Runner::HeadlessLoop(engine::World& world, engine::InputSystem& input) {
     if (!player_.ApplyDue(static_cast<double>(k) * dt, world, input)) break;
     if (k >= total || engine::Application::quitRequested()) break;
     world.Frame(dt);
+    if (done_ && done_(world)) break;
   }
   LogRunEnd("headless", world.time().frameCount());
 }
@@ -373,6 +378,10 @@ void Runner::WindowLoop(engine::World& world, engine::InputSystem& input) {
       }
       world.Frame(step);
       owed -= step;
+      if (done_ && done_(world)) {
+        running = false;
+        break;
+      }
       if (options_.frames && static_cast<int64_t>(world.time().frameCount()) >= *options_.frames)
         break;
     }

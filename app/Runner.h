@@ -3,6 +3,7 @@
 // line, the first scene loaded, then the frame loop, headless (fixed frame time, no wall clock:
 // the same seed and script give the same run) or in a window (real frame times).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ class Runner {
   /// Generated assets are looked for in `<executableDir>/assets`.
   Runner(CommandLine options, RunHooks hooks, std::filesystem::path executableDir);
 
+  /// Called once the first scene is loaded, before the first frame.
+  void OnStarted(std::function<void(engine::World&)> started) { started_ = std::move(started); }
+  /// Asked after every frame: true ends the run there.
+  void FinishWhen(std::function<bool(engine::World&)> done) { done_ = std::move(done); }
+
   /// Runs the game as the options say; returns the process exit code: 0 after a normal end,
   /// 128 + the signal when SIGINT or SIGTERM stopped it (at the end of a frame).
   int Run();
@@ -53,6 +59,8 @@ class Runner {
   RunHooks hooks_;
   std::filesystem::path executableDir_;
   ScriptPlayer player_;
+  std::function<void(engine::World&)> started_;
+  std::function<bool(engine::World&)> done_;
 };
 
 }  // namespace app

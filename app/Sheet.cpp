@@ -224,8 +224,7 @@ int RunSheetCommand(const CommandLine& options, const std::filesystem::path& exe
                                                .value_or(firstRoot / "build.json")
                                                .parent_path();
   const std::filesystem::path solutions =
-      options.solutionsDir ? *options.solutionsDir
-                           : content.parent_path() / "tests" / "fixtures" / "solutions";
+      options.solutionsDir ? *options.solutionsDir : content / "solutions";
   const std::filesystem::path file = options.sheetFile.value_or("levels.png");
 
   std::vector<SheetTile> tiles;

@@ -7,19 +7,12 @@
 #include "game/level/BallSoccer.h"
 #include "game/level/CameraManager.h"
 #include "game/level/GameManager.h"
+#include "game/level/LauncherReady.h"
 #include "game/level/NetManager.h"
 
 namespace app {
 
-bool LauncherAcceptsInput(engine::World& world) {
-  if (game::GameManager::globalStop || !game::CameraManager::isStart) return false;
-  const game::BallSoccer* launcher = world.FindObjectOfType<game::BallSoccer>();
-  if (!launcher) return false;
-  // A ball that exists at all belongs to a throw under way: kicked and not yet launched, in
-  // flight, or waiting for its clean-up.
-  return launcher->startGame && !launcher->isPressed && !launcher->isBallThrown &&
-         !launcher->ball && BallInPlay(world) == nullptr;
-}
+bool LauncherAcceptsInput(engine::World& world) { return game::LauncherReady(world); }
 
 bool LevelWon(const engine::World& world) {
   // The net makes the cheer the moment the ball goes in, once per level.

@@ -13,8 +13,7 @@ class World;
 
 namespace app {
 
-/// The active launcher is armed with nothing thrown or being thrown, no ball is in play and
-/// input is open (past the first level's opening pan, no help page holding it).
+/// The launcher would take a press now: the game's own answer (game::LauncherReady).
 bool LauncherAcceptsInput(engine::World& world);
 
 /// The ball has entered the goal net: the level is complete.

@@ -43,10 +43,42 @@ void InputSystem::AppResume() { pauseChanges_.push_back(false); }
 
 void InputSystem::SetTouches(int count) {
   if (count < 0) count = 0;
+  if (playback_ && !feeding_) {
+    if (count > 0) next_.heldBackPress = true;
+    return;
+  }
   while (static_cast<int>(contacts_.size()) < count)
     AddContact({Source::Script, 0, nextScriptFinger_++, next_.mousePosition});
   for (size_t i = contacts_.size(); i-- > 0 && static_cast<int>(contacts_.size()) > count;)
     if (contacts_[i].source == Source::Script) RemoveContactAt(i);
+}
+
+// --- playback ----------------------------------------------------------------------------------
+
+void InputSystem::SetPlayback(Playback playback) {
+  // Whatever either pointer held is let go, so neither the playback nor the player's hand
+  // starts in the middle of the other's press.
+  for (size_t i = contacts_.size(); i-- > 0;) RemoveContactAt(i);
+  playback_ = std::move(playback);
+}
+
+void InputSystem::PlaybackDown(float x, float y) {
+  feeding_ = true;
+  PointerDown(x, y);
+  feeding_ = false;
+}
+
+void InputSystem::PlaybackMove(float x, float y) {
+  feeding_ = true;
+  PointerMove(x, y);
+  feeding_ = false;
+}
+
+void InputSystem::PlaybackUp(float x, float y) {
+  feeding_ = true;
+  PointerMove(x, y);
+  PointerUp();
+  feeding_ = false;
 }
 
 // --- SDL events ----------------------------------------------------------------------------------
@@ -126,6 +158,7 @@ Vec2 InputSystem::FromNormalized(float x, float y) const {
 // --- the shared state machine ----------------------------------------------------------------
 
 void InputSystem::MouseMoveTo(Vec2 position) {
+  if (playback_ && !feeding_) return;
   next_.mousePosition = position;
   int mouse = FindContact(Source::Mouse, 0, 0);
   if (mouse >= 0) contacts_[mouse].position = position;
@@ -134,6 +167,10 @@ void InputSystem::MouseMoveTo(Vec2 position) {
 }
 
 void InputSystem::MouseButton(int button, bool pressed, Vec2 position) {
+  if (playback_ && !feeding_) {
+    if (pressed && button == SDL_BUTTON_LEFT) next_.heldBackPress = true;
+    return;
+  }
   MouseMoveTo(position);
   if (button == SDL_BUTTON_LEFT) {
     int mouse = FindContact(Source::Mouse, 0, 0);
@@ -146,6 +183,10 @@ void InputSystem::MouseButton(int button, bool pressed, Vec2 position) {
 }
 
 void InputSystem::FingerDown(int64_t device, int64_t id, Vec2 position) {
+  if (playback_) {
+    next_.heldBackPress = true;
+    return;
+  }
   if (FindContact(Source::Finger, device, id) < 0)
     AddContact({Source::Finger, device, id, position});
 }
@@ -191,11 +232,17 @@ int InputSystem::FindContact(Source source, int64_t device, int64_t id) const {
 }
 
 void InputSystem::EarlyUpdate(World& world) {
+  // Held by value: the playback may end itself (SetPlayback({})) while it runs.
+  if (playback_) {
+    Playback playback = playback_;
+    playback(world, *this);
+  }
   next_.touchCount = static_cast<int>(contacts_.size());
   now_ = next_;
   next_.pointerWentDown = next_.pointerReleased = false;
   next_.secondaryWentDown = next_.secondaryReleased = false;
   next_.backPressed = false;
+  next_.heldBackPress = false;
   // Minimising also loses focus: one real pause must reach the game once, not twice.
   std::vector<bool> changes = std::move(pauseChanges_);
   pauseChanges_.clear();

@@ -14,6 +14,7 @@
 // A mouse acts as a finger: its left button is a touch like any other, and the first touch on the
 // screen is the primary pointer.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -57,6 +58,9 @@ class InputSystem : public System {
   bool secondaryReleased() const { return now_.secondaryReleased; }
   /// The back key (Escape on desktop, the phone's back button) was pressed during the frame.
   bool backPressed() const { return now_.backPressed; }
+  /// During a playback: the player's own pointer went down during the frame. It reaches nothing
+  /// else in the game; a replay reads it as the tap that ends it.
+  bool heldBackPress() const { return now_.heldBackPress; }
 
   /// Screen width in pixels.
   int screenWidth() const { return width_; }
@@ -92,6 +96,20 @@ class InputSystem : public System {
   /// The application came back to the foreground.
   void AppResume();
 
+  // --- playback ----------------------------------------------------------------------------------
+  /// Called at the start of every frame, before the frame's input is sampled, with the world as
+  /// the last frame left it: what it feeds through Playback* is visible in this very frame.
+  using Playback = std::function<void(World&, InputSystem&)>;
+  /// While a playback is set, the player's own pointer (mouse, fingers, scripted pointer) is held
+  /// back: a press of it is only reported as heldBackPress(), and whatever it held is let go.
+  /// The back key and pause changes still reach the game. An empty function ends the playback.
+  void SetPlayback(Playback playback);
+  bool playingBack() const { return static_cast<bool>(playback_); }
+  /// The played-back pointer, in top-left pixels, as the player's pointer would be.
+  void PlaybackDown(float x, float y);
+  void PlaybackMove(float x, float y);
+  void PlaybackUp(float x, float y);
+
   // --- the frame ---------------------------------------------------------------------------------
   /// Makes everything fed since the last frame visible, and delivers pause changes to the world.
   void EarlyUpdate(World& world) override;
@@ -110,6 +128,7 @@ class InputSystem : public System {
     Vec2 pointerPosition, mousePosition;
     bool secondaryWentDown = false, secondaryHeld = false, secondaryReleased = false;
     bool backPressed = false;
+    bool heldBackPress = false;
   };
 
   void MouseMoveTo(Vec2 position);
@@ -130,6 +149,8 @@ class InputSystem : public System {
   std::vector<Contact> contacts_;   // in the order they went down; the first is the primary
   std::vector<bool> pauseChanges_;  // application paused (true) or resumed, in order
   int64_t nextScriptFinger_ = 0;
+  Playback playback_;
+  bool feeding_ = false;  // the playback is feeding: its pointer is let through
 };
 
 }  // namespace engine

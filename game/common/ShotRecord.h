@@ -29,6 +29,9 @@ struct ShotRecord {
   int screenWidth = 1280, screenHeight = 800;
   Assists assists;
   std::vector<ShotThrow> throws;
+  /// The points the run had scored when it won (the stored "Score" at the goal); a replay that
+  /// wins with other points did not play the same game.
+  int score = 0;
 };
 
 }  // namespace game

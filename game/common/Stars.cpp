@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "game/common/Levels.h"
+#include "game/level/HintKeys.h"
 
 namespace game {
 namespace {
@@ -72,6 +73,10 @@ std::optional<WonStars> StarsOfThisWin(engine::World& world, int left, int start
   // The goal's own throw is never taken from the count; every miss before it was.
   won.throwsUsed = std::max(1, start - left + 1);
   won.stars = StarsForThrows(won.throwsUsed, start);
+  // A win after the whole solution was shown is the demonstration's more than the player's.
+  if (const engine::Prefs* prefs = engine::Prefs::Instance();
+      prefs && hints::HintsTaken(*prefs, won.level) >= hints::kSteps)
+    won.stars = std::min(won.stars, kMaxStarsAfterSolutionShown);
   return won;
 }
 

@@ -10,6 +10,9 @@
 // Every level of the game gives two to four throws, so there it reads: first throw three, second
 // two, later one. A level with fourteen throws keeps two stars up to the seventh.
 //
+// A level whose third hint was taken (the whole solution played to the player) earns at most one
+// star for every win after it; stars kept from before stay.
+//
 // Only throws that cost a throw count: a pass to a teammate in team play is free (the level does
 // not take a throw for it), so a pass and then the teammate's goal is a first-throw win.
 #include <optional>
@@ -24,6 +27,7 @@ class World;
 namespace game {
 
 inline constexpr int kMaxStars = 3;
+inline constexpr int kMaxStarsAfterSolutionShown = 1;
 
 /// Stars of a win on throw number `throwsUsed` (1 for the first) of a level giving
 /// `levelThrows`. A count below 1 is read as the first throw.
@@ -53,8 +57,8 @@ struct WonStars {
   int throwsUsed = 0;
 };
 /// Stars of the win of the level in play, from the throws its bookkeeper has left and the throws
-/// it started with (a goal never takes a throw, a miss does, a pass does not). Nothing when the
-/// scene is no numbered level.
+/// it started with (a goal never takes a throw, a miss does, a pass does not), at most one once the
+/// level's third hint was taken. Nothing when the scene is no numbered level.
 std::optional<WonStars> StarsOfThisWin(engine::World& world, int throwsLeft, int throwsAtStart);
 
 }  // namespace game

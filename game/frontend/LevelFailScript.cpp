@@ -8,6 +8,7 @@
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
 #include "game/frontend/Navigation.h"
+#include "game/level/Hints.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void LevelFailScript::Reflect(engine::TypeBuilder<LevelFailScript>& t) {
 }
 
 void LevelFailScript::OnEnable() {
+  hints::CountFailPage(world());
   HideTopBanner();
   ScaleInResultParts(Title, frame, Home, Ls, Next);
   Invoke("ShowAd", kResultAdDelay);

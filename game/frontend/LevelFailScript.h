@@ -1,6 +1,7 @@
 #pragma once
 // The level-failed page of the world flow: the level activates it once the last throw is spent.
-// It writes nothing; its buttons replay the level, go home or open the maker's store page.
+// It counts its showings for the level's hints (the only thing it writes); its buttons replay the
+// level, go home or open the maker's store page.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -20,7 +21,8 @@ class LevelFailScript : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<LevelFailScript>& t);
 
-  /// Each opening: banner hidden, parts grown in, the result ads 1.2 s later.
+  /// Each opening: counted for the level's hints, banner hidden, parts grown in, the result ads
+  /// 1.2 s later.
   void OnEnable() override;
 
   /// The same level again, by the world's stored selection; nothing loads without a world, and

@@ -12,6 +12,7 @@
 #include "game/common/Levels.h"
 #include "game/frontend/PickedTypes.h"
 #include "game/frontend/ResultsTypes.h"
+#include "game/level/Hints.h"
 
 namespace game {
 
@@ -19,7 +20,10 @@ void LevelFailed::Reflect(engine::TypeBuilder<LevelFailed>& t) {
   t.Field("thisCamera", &LevelFailed::thisCamera);
 }
 
-void LevelFailed::OnEnable() { HideTopBanner(); }
+void LevelFailed::OnEnable() {
+  hints::CountFailPage(world());
+  HideTopBanner();
+}
 
 void LevelFailed::Update() {
   CheckPick();

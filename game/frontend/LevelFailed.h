@@ -1,8 +1,9 @@
 #pragma once
-// The picked-object flow's level-failed page, one of the level's result pages. It keeps no score
-// and changes no saved value: "levelF" leads to the level page, "retryF" and "continueF" play the
-// level again. Its controls are picked by a ray from the page's own camera on every layer but the
-// one the level's own pickable things use; a pressed control stays lit until the next press.
+// The picked-object flow's level-failed page, one of the level's result pages. It keeps no score;
+// the one value it writes is the count of its showings, for the level's hints. "levelF" leads to
+// the level page, "retryF" and "continueF" play the level again. Its controls are picked by a ray
+// from the page's own camera on every layer but the one the level's own pickable things use; a
+// pressed control stays lit until the next press.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -17,7 +18,7 @@ class LevelFailed : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<LevelFailed>& t);
 
-  /// Each opening: the level's top banner goes.
+  /// Each opening: counted for the level's hints, and the level's top banner goes.
   void OnEnable() override;
   void Update() override;
 

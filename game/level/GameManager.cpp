@@ -14,6 +14,9 @@
 #include "game/common/Flow.h"
 #include "game/common/Keys.h"
 #include "game/common/Progress.h"
+#include "game/common/ReplayCode.h"
+#include "game/level/ReplaySession.h"
+#include "game/level/ShotRecorder.h"
 
 namespace game {
 
@@ -77,7 +80,30 @@ std::optional<int> ThrowsForLevel(int level) {
   return std::nullopt;
 }
 
+// The key of a level's best run: its code text.
+std::string BestRunKey(int level) { return "BestRun_L" + std::to_string(level); }
+
+// Keeps the run just won as the level's best when it is: fewer throws, then more points.
+void KeepBestRun(engine::Prefs& prefs, ShotRecord run) {
+  const std::string key = BestRunKey(run.level);
+  if (prefs.HasKey(key)) {
+    const DecodedReplayCode kept = DecodeReplayCode(prefs.GetString(key));
+    // A kept run of another version of the level no longer replays: any new win replaces it.
+    if (kept.record && run.contentHash.starts_with(kept.record->contentHash)) {
+      const size_t keptThrows = kept.record->throws.size();
+      if (keptThrows < run.throws.size()) return;
+      if (keptThrows == run.throws.size() && kept.record->score >= run.score) return;
+    }
+  }
+  prefs.SetString(key, EncodeReplayCode(run));
+}
+
 }  // namespace
+
+std::string GameManager::BestRunCode(int level) {
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  return prefs ? prefs->GetString(BestRunKey(level)) : std::string();
+}
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
   t.Field("pauseBtn", &GameManager::pauseBtn);
@@ -103,7 +129,10 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 
 // Before any Start of the scene runs, so every other component can already reach the level.
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+  Instance = this;
+  ReplaySession::LevelLoaded(world());
+}
 
 void GameManager::Start() {
   throwsAtStart = noOfBallToThrough;
@@ -117,6 +146,10 @@ void GameManager::Start() {
   if (std::optional<int> level = LabelledLevel(world(), prefs))
     SetText(levelCount, "Level :" + std::to_string(*level));
   SetActive(LevelCompletePage, false);
+  // Only a numbered level's throws are kept for replays: a test scene has no level to replay.
+  const std::string scene = world().scenes().activeScene();
+  if (std::optional<int> number = LevelOfSceneName(scene))
+    ShotRecorder::Begin(world(), *number, LevelContentHash(world(), scene));
 }
 
 void GameManager::ShowBanner() {
@@ -154,8 +187,10 @@ engine::Task GameManager::LevelCompelete(float /*val*/) {
   if (!world().Find("Goal(Clone)")) {
     PlaySound("bggoal");
     world().Instantiate("Goal");
+    KeepRunOfThisWin();
   }
   co_await engine::Wait(3.0);
+  if (ReplaySession::LevelEnded(world(), true)) co_return;
   PlaySound("levelcompleteBg");
   SetActive(LevelCompletePage, true);
   HideGUIStuff();
@@ -163,9 +198,20 @@ engine::Task GameManager::LevelCompelete(float /*val*/) {
 
 engine::Task GameManager::FailSequence(float delay) {
   co_await engine::Wait(delay);
+  if (ReplaySession::LevelEnded(world(), false)) co_return;
   PlaySound("fail");
   SetActive(LevelFailPage, true);
   HideGUIStuff();
+}
+
+void GameManager::KeepRunOfThisWin() {
+  // A replayed or shown run is not the player's: it keeps nothing.
+  if (ReplaySession::Active()) return;
+  std::optional<ShotRecord> run = ShotRecorder::Current(world());
+  engine::Prefs* prefs = engine::Prefs::Instance();
+  if (!run || !prefs || run->throws.empty()) return;
+  run->score = prefs->GetInt(keys::kScore);
+  KeepBestRun(*prefs, std::move(*run));
 }
 
 void GameManager::ShowPausePage() {

@@ -59,6 +59,8 @@ class GameManager : public engine::Component {
   void ShowPausePage();
   /// Hides the pause button and the three counters once a result page is up.
   void HideGUIStuff();
+  /// The code of the level's best run kept in the store ("" when none is kept).
+  static std::string BestRunCode(int level);
   // Entry points scene controls may bind to; they do nothing.
   void HidePausePage() {}
   void ButtonClick() {}
@@ -66,6 +68,8 @@ class GameManager : public engine::Component {
 
  private:
   engine::Task FailSequence(float delay);
+  // The throws of the win just scored, kept as the level's best run when they are.
+  void KeepRunOfThisWin();
   void PlaySound(const std::string& clipName);
 };
 

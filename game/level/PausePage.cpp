@@ -6,6 +6,7 @@
 #include "game/ads/AdController.h"
 #include "game/common/Levels.h"
 #include "game/level/GameManager.h"
+#include "game/level/HintGuide.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void PausePage::Reflect(engine::TypeBuilder<PausePage>& t) {
   t.Operation("HomeClick", &PausePage::HomeClick);
   t.Operation("ResumeClick", &PausePage::ResumeClick);
   t.Operation("Retry", &PausePage::Retry);
+  t.Operation("HintClick", &PausePage::HintClick);
 }
 
 void PausePage::Update() {
@@ -47,6 +49,12 @@ void PausePage::Retry() {
   // level than this one, and neither may leave the player behind an open pause page or move them
   // elsewhere.
   world().scenes().ReloadScene();
+}
+
+void PausePage::HintClick() {
+  HintGuide* guide = world().FindObjectOfType<HintGuide>();
+  ResumeClick();
+  if (guide) guide->TakeNextStep();
 }
 
 }  // namespace game

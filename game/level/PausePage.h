@@ -1,5 +1,5 @@
 #pragma once
-// The three buttons of the pause page, and the back key in a level. The page is opened by
+// The buttons of the pause page, and the back key in a level. The page is opened by
 // GameManager::ShowPausePage, which froze the game's time; every button here starts it again.
 // The back key does what the player would reach for on screen: while the level is played it opens
 // the pause page as the pause button does, and on the open pause page it resumes. The component
@@ -22,6 +22,9 @@ class PausePage : public engine::Component {
   void ResumeClick();
   /// Unfreezes and plays the level being shown again from its start.
   void Retry();
+  /// Unfreezes, closes the page and takes the level's next hint step (HintGuide), which shows in
+  /// the level at once; the button is only there once the level offers hints (HintOffer).
+  void HintClick();
 };
 
 }  // namespace game

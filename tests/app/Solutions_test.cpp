@@ -1,4 +1,4 @@
-// Every level of the build list has a committed winning script in tests/fixtures/solutions
+// Every level of the build list has a committed winning script in content/solutions
 // (written by `kickshot solve`), and the real binary, headless, still wins the level with it
 // within the level's throws, in both front ends: each level is one file that both flows play,
 // each inside its own flow's rig. A layout or a throw count that drifts into a level the script
@@ -25,7 +25,7 @@ using apptest::Has;
 using apptest::ReadText;
 using apptest::ScratchDir;
 
-const std::filesystem::path kSolutions = std::filesystem::path(KS_FIXTURES_DIR) / "solutions";
+const std::filesystem::path kSolutions = std::filesystem::path(KS_CONTENT_DIR) / "solutions";
 
 struct Replay {
   std::string flow;

@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace app {
+namespace engine {
 namespace {
 
 // One event form per line of the format. In a usage, lower-case words are written as they stand
@@ -189,4 +189,4 @@ std::string InputScriptFormatText() {
   return out;
 }
 
-}  // namespace app
+}  // namespace engine

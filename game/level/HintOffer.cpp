@@ -1,0 +1,31 @@
+#include "game/level/HintOffer.h"
+
+#include <optional>
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/common/Stars.h"
+#include "game/level/HintGuide.h"
+#include "game/level/HintKeys.h"
+#include "game/level/Hints.h"
+#include "game/level/ReplaySession.h"
+
+namespace game {
+
+void HintOffer::Reflect(engine::TypeBuilder<HintOffer>& t) {
+  t.Field("button", &HintOffer::button);
+  t.Field("label", &HintOffer::label);
+}
+
+void HintOffer::OnEnable() {
+  if (!button) return;
+  const engine::Prefs* prefs = engine::Prefs::Instance();
+  const std::optional<int> level = LevelInPlay(world());
+  // A replay plays someone's throws, not the player's: no hint is taken over it.
+  const bool offered = prefs && level && hints::HintsOffered(*prefs, *level) &&
+                       !ReplaySession::Active() && world().FindObjectOfType<HintGuide>();
+  button->SetActive(offered);
+  if (offered && label) label->text = hints::ButtonLabel(hints::HintsTaken(*prefs, *level));
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// The pause page's hint button: on every opening of the page it is shown only for a level whose
+// failed page the player has seen twice, labelled with the step it takes next. It sits on the
+// pause page itself, so it is asked the moment the page opens, before the page is first drawn.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class HintOffer : public engine::Component {
+ public:
+  engine::Handle<engine::Object> button;
+  engine::Handle<engine::Text> label;
+
+  static void Reflect(engine::TypeBuilder<HintOffer>& t);
+
+  void OnEnable() override;
+};
+
+}  // namespace game
