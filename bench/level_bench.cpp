@@ -91,7 +91,7 @@ std::unique_ptr<Level> OpenLevel1() {
 }
 
 app::InputScript WinningScript(const std::string& level) {
-  return app::LoadInputScript(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" /
+  return app::LoadInputScript(std::filesystem::path(KS_CONTENT_DIR) / "solutions" /
                               (level + ".txt"));
 }
 

@@ -22,7 +22,7 @@ using apptest::RunKickshot;
 using apptest::ScratchDir;
 using nlohmann::json;
 
-const std::filesystem::path kSolutions = std::filesystem::path(KS_FIXTURES_DIR) / "solutions";
+const std::filesystem::path kSolutions = std::filesystem::path(KS_CONTENT_DIR) / "solutions";
 
 // A tap finds the complete page's control through the page's own camera.
 const std::string kContinueUp = "tap continueUp";

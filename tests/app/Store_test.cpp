@@ -305,7 +305,7 @@ TEST(CompletePage, EveryFrameThatShowsTheTotalFindsItOnTheDisk) {
   world->AddSystem(std::make_unique<engine::TweenSystem>());
   ASSERT_TRUE(world->scenes().LoadBuildList() && world->scenes().LoadNow("Level1"));
   app::InputScript script =
-      app::LoadInputScript(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level1.txt");
+      app::LoadInputScript(std::filesystem::path(KS_CONTENT_DIR) / "solutions" / "Level1.txt");
   ASSERT_TRUE(script.ok());
   app::RunHooks hooks;
   hooks.launcherReady = app::LauncherAcceptsInput;

@@ -265,7 +265,7 @@ TEST_F(WorldFlow, ResultPagesCarryThePlayerOnAndTheStoreKeepsTheProgress) {
 TEST_F(WorldFlow, TheLastLevelEndsTheGameOnTheDesertPage) {
   ScratchDir dir;
   const std::filesystem::path solution =
-      std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level60.txt";
+      std::filesystem::path(KS_CONTENT_DIR) / "solutions" / "Level60.txt";
   std::string script;
   double quitAt = -1;
   std::istringstream lines(ReadText(solution));

@@ -53,7 +53,10 @@ TEST_F(LevelFailTest, OpeningThePageWritesNoProgress) {
 
   OpenFailPage();
   Seconds(2);
-  EXPECT_EQ(Store(), before);
+  // Its one write is the count of its showings, which the hints wait for.
+  std::vector<std::string> expected = before;
+  expected.insert(expected.begin(), "FailPages_L7=1");
+  EXPECT_EQ(Store(), expected);
 }
 
 TEST_F(LevelFailTest, RetryReloadsTheLevelOfTheWorldBeingPlayed) {
