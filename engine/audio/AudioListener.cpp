@@ -18,6 +18,14 @@ float& Volume() {
   return volume;
 }
 
+float& StreamVolume() {
+  static float volume = [] {
+    StaticState::OnReset([] { StreamVolume() = 1; });
+    return 1.0f;
+  }();
+  return volume;
+}
+
 bool DeviceOpen() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 
 }  // namespace
@@ -33,7 +41,13 @@ void AudioListener::ApplyToDevice() {
   if (!DeviceOpen()) return;
   int mixerVolume = static_cast<int>(std::lround(Volume() * MIX_MAX_VOLUME));
   Mix_MasterVolume(mixerVolume);
-  Mix_VolumeMusic(mixerVolume);
+  // The mixer's master volume does not reach the stream (its docs say so): it gets the product.
+  Mix_VolumeMusic(static_cast<int>(std::lround(Volume() * StreamVolume() * MIX_MAX_VOLUME)));
+}
+
+void AudioListener::SetStreamVolume(float volume) {
+  StreamVolume() = std::isnan(volume) ? 0.0f : Clamp01(volume);
+  ApplyToDevice();
 }
 
 }  // namespace engine

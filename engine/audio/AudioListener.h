@@ -13,6 +13,10 @@ class AudioListener {
   static float volume();
   /// Pushes the master volume to the sound device (after it opens).
   static void ApplyToDevice();
+  /// The own volume (0..1) of the clip the mixer streams: the stream has one volume of its own,
+  /// not a channel's, so the master volume and this are multiplied into it. 1 while nothing
+  /// streams.
+  static void SetStreamVolume(float volume);
 };
 
 }  // namespace engine

@@ -24,7 +24,14 @@ std::vector<uint64_t>& ChannelOwners() {
   return owners;
 }
 
+// Which voice holds the mixer's one stream (0: none); it belongs to the process as channels do.
+uint64_t& StreamOwner() {
+  static uint64_t owner = 0;
+  return owner;
+}
+
 bool Owns(const AudioVoice& voice) {
+  if (voice.streamed) return StreamOwner() == voice.id;
   auto& owners = ChannelOwners();
   return voice.channel >= 0 && voice.channel < static_cast<int>(owners.size()) &&
          owners[voice.channel] == voice.id;
@@ -46,6 +53,10 @@ AudioSystem::~AudioSystem() {
   if (!open_) return;
   for (auto& [file, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);  // stops any channel still playing it
+  for (auto& [file, music] : streams_)
+    if (music) Mix_FreeMusic(music);  // halts it first when it is the one streaming
+  StreamOwner() = 0;
+  AudioListener::SetStreamVolume(1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -121,15 +132,41 @@ Mix_Chunk* AudioSystem::Chunk(const AudioClip& clip) {
   return chunk;
 }
 
+bool AudioSystem::StartStream(const AudioClip& clip, AudioVoice& voice, int volume) {
+  if (StreamOwner() != 0) return false;
+  std::string key = clip.file().string();
+  auto it = streams_.find(key);
+  if (it == streams_.end()) {
+    Mix_Music* music = Mix_LoadMUS(key.c_str());
+    if (!music) Log::Debug("Audio clip '" + clip.name() + "' is decoded whole: " + Mix_GetError());
+    it = streams_.emplace(std::move(key), music).first;
+  }
+  if (!it->second) return false;
+  voice.streamed = true;
+  voice.appliedVolume = volume;
+  AudioListener::SetStreamVolume(float(volume) / MIX_MAX_VOLUME);
+  if (Mix_PlayMusic(it->second, voice.loop ? -1 : 1) < 0) {
+    voice.streamed = false;
+    AudioListener::SetStreamVolume(1);
+    return false;
+  }
+  StreamOwner() = voice.id;
+  return true;
+}
+
 void AudioSystem::Start(AudioSource& source, AudioVoice& voice) {
   Track(source);
   played_.push_back(voice.clip.name());
   if (!open_) return;
+  // The volume goes on before the sound starts, so a muted game never lets a first sample out.
+  const int volume = MixerVolume(source.volume * voice.volumeScale);
+  const bool ownClip = source.main_ && &*source.main_ == &voice;
+  if (ownClip && voice.clip.length() >= kStreamSeconds && StartStream(voice.clip, voice, volume))
+    return;
   Mix_Chunk* chunk = Chunk(voice.clip);
   int channel = chunk ? Mix_GroupAvailable(-1) : -1;
   if (channel < 0) return;
-  // The volume goes on before the sound starts, so a muted game never lets a first sample out.
-  voice.appliedVolume = MixerVolume(source.volume * voice.volumeScale);
+  voice.appliedVolume = volume;
   Mix_Volume(channel, voice.appliedVolume);
   if (Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) < 0) return;
   voice.channel = channel;
@@ -138,17 +175,27 @@ void AudioSystem::Start(AudioSource& source, AudioVoice& voice) {
 
 void AudioSystem::Halt(AudioVoice& voice) {
   if (open_ && Owns(voice)) {
-    Mix_HaltChannel(voice.channel);
-    ChannelOwners()[voice.channel] = 0;
+    if (voice.streamed) {
+      Mix_HaltMusic();
+      StreamOwner() = 0;
+      AudioListener::SetStreamVolume(1);
+    } else {
+      Mix_HaltChannel(voice.channel);
+      ChannelOwners()[voice.channel] = 0;
+    }
   }
   voice.channel = -1;
+  voice.streamed = false;
 }
 
 void AudioSystem::ApplyVolume(const AudioSource& source, AudioVoice& voice) {
   if (!open_ || !Owns(voice)) return;
   int volume = MixerVolume(source.volume * voice.volumeScale);
   if (volume == voice.appliedVolume) return;
-  Mix_Volume(voice.channel, volume);
+  if (voice.streamed)
+    AudioListener::SetStreamVolume(float(volume) / MIX_MAX_VOLUME);
+  else
+    Mix_Volume(voice.channel, volume);
   voice.appliedVolume = volume;
 }
 
@@ -184,7 +231,12 @@ int AudioSystem::DeviceMasterVolume() const { return open_ ? Mix_MasterVolume(-1
 
 int AudioSystem::DeviceVolume(const AudioSource& source) const {
   if (!open_ || !source.main_ || !Owns(*source.main_)) return -1;
+  if (source.main_->streamed) return source.main_->appliedVolume;
   return Mix_Volume(source.main_->channel, -1);
+}
+
+bool AudioSystem::Streams(const AudioSource& source) const {
+  return open_ && source.main_ && source.main_->streamed && Owns(*source.main_);
 }
 
 }  // namespace engine

@@ -6,6 +6,11 @@
 // With no device (a machine without sound, or a test that asks for none) the system stays
 // silent but answers every question the same way: what is playing and for how long comes from
 // the clock, never from the device.
+//
+// Short clips are decoded whole once and played on channels. The mixer also has one stream,
+// which decodes as it plays: a source's own clip of kStreamSeconds or more (music) goes there
+// while it is free, since decoded whole the menu music alone would hold 2.8 MB for as long as it
+// plays. A second long clip while the stream is taken is decoded whole, as any other.
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +24,7 @@
 #include "engine/core/System.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -33,6 +39,9 @@ struct AudioSystemConfig {
 
 class AudioSystem : public System, public Trackable {
  public:
+  /// A source's own clip at least this long is streamed rather than decoded whole.
+  static constexpr double kStreamSeconds = 5;
+
   explicit AudioSystem(AudioSystemConfig config = {});
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
@@ -58,8 +67,11 @@ class AudioSystem : public System, public Trackable {
 
   /// The device's master volume, 0..128; -1 without a device.
   int DeviceMasterVolume() const;
-  /// The device volume of the source's clip channel, 0..128; -1 when it has none.
+  /// The device volume of the source's clip channel (or of the stream carrying its clip, before
+  /// the master volume), 0..128; -1 when it has none.
   int DeviceVolume(const AudioSource& source) const;
+  /// True when the source's clip is carried by the mixer's stream.
+  bool Streams(const AudioSource& source) const;
 
   void LateUpdate(World& world) override;
 
@@ -70,12 +82,14 @@ class AudioSystem : public System, public Trackable {
   void Halt(AudioVoice& voice);
   void ApplyVolume(const AudioSource& source, AudioVoice& voice);
   Mix_Chunk* Chunk(const AudioClip& clip);
+  bool StartStream(const AudioClip& clip, AudioVoice& voice, int volume);
   void Track(AudioSource& source);
 
   bool open_ = false;
   std::vector<Handle<AudioSource>> sources_;
   std::map<std::string, AudioClip, std::less<>> clips_;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; nullptr: the mixer refused it
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;   // by file; nullptr: the mixer refused it
+  std::unordered_map<std::string, Mix_Music*> streams_;  // by file; nullptr: cannot be streamed
   std::vector<std::string> played_;
 };
 

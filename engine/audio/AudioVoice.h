@@ -15,6 +15,7 @@ struct AudioVoice {
   bool loop = false;
   double startedAt = 0;    // unscaled seconds of the world's clock
   int channel = -1;        // mixer channel, -1 when silent
+  bool streamed = false;   // carried by the mixer's one stream instead of a channel
   int appliedVolume = -1;  // the channel volume last given to the mixer
 
   /// Seconds since the voice started at real time `now`, wrapped for a looping clip.

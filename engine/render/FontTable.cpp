@@ -1,22 +1,60 @@
 #include "engine/render/FontTable.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
-#include <iterator>
 
 #include "engine/render/TextCache.h"
 
 namespace engine {
 namespace {
 
-std::vector<unsigned char> ReadAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// The bytes of a font file, mapped rather than read: a face touches only the tables and glyphs
+// it uses, so a mapped file costs those pages (shared with every other process using the font)
+// where a copy cost the whole file and more. Read into memory when it cannot be mapped.
+class FontFile {
+ public:
+  explicit FontFile(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* at = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) {
+        data_ = static_cast<const unsigned char*>(at);
+        size_ = size_t(st.st_size);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (data_) return;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size <= 0) return;
+    copy_.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(copy_.data()), size)) {
+      copy_.clear();
+      return;
+    }
+    data_ = copy_.data();
+    size_ = copy_.size();
+  }
+  // Kept for the process: fonts opened over the bytes may outlive any one table.
+  const unsigned char* data() const { return data_; }
+  size_t size() const { return size_; }
 
-// Read once for the process: every table opens its fonts over the same bytes.
-const std::vector<unsigned char>& FontBytes(bool bold) {
-  static const std::vector<unsigned char> regular = ReadAll(TextCache::kRegularFont);
-  static const std::vector<unsigned char> boldBytes = ReadAll(TextCache::kBoldFont);
+ private:
+  const unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+  std::vector<unsigned char> copy_;
+};
+
+// Mapped once for the process: every table opens its fonts over the same bytes.
+const FontFile& FontBytes(bool bold) {
+  static const FontFile regular(TextCache::kRegularFont);
+  static const FontFile boldBytes(TextCache::kBoldFont);
   return bold ? boldBytes : regular;
 }
 
@@ -35,9 +73,10 @@ TTF_Font* FontTable::Get(int pixelSize, bool bold, std::string& error) {
       o.lastUse = uses_;
       return o.font;
     }
-  const std::vector<unsigned char>& bytes = FontBytes(bold);
-  if (bytes.empty()) {
-    error = std::string("cannot read the font ") + (bold ? TextCache::kBoldFont : TextCache::kRegularFont);
+  const FontFile& bytes = FontBytes(bold);
+  if (bytes.size() == 0) {
+    error = std::string("cannot read the font ") +
+            (bold ? TextCache::kBoldFont : TextCache::kRegularFont);
     return nullptr;
   }
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

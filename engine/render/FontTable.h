@@ -2,8 +2,8 @@
 // The open fonts of one user (the text cache, the UI's measuring), by pixel size and weight.
 // Text that scales in and out (a page popping up, a pulsing button) asks for a new size every
 // frame, and each open font holds its face and glyph caches: a few are kept, the least recently
-// used closed first. Fonts are opened from the font files' bytes, read once when the table is
-// made, so that a new size in the middle of play reads no file.
+// used closed first. Fonts are opened over the font files' bytes, mapped once for the process,
+// so that a new size in the middle of play reads no file.
 #include <SDL_ttf.h>
 
 #include <cstdint>

@@ -92,7 +92,6 @@ RenderSystem::~RenderSystem() {
   texts_.reset();
   pieces_.reset();
   textures_.reset();
-  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -133,19 +132,6 @@ bool RenderSystem::HandleEvent(const SDL_Event& event) {
   return false;
 }
 
-bool RenderSystem::BindFrameTarget() {
-  if (offscreen_ || !SDL_RenderTargetSupported(renderer_)) return false;
-  ScreenSize s = size();
-  int w = 0, h = 0;
-  if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
-  if (!frame_ || w != s.width || h != s.height) {
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, s.width,
-                               s.height);
-  }
-  return frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
-}
-
 void RenderSystem::ResetRenderState() {
   // Overlays may letterbox the UI with a logical size or clip; cameras always see the real screen.
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
@@ -156,7 +142,7 @@ void RenderSystem::ResetRenderState() {
 
 void RenderSystem::Draw(World& world) {
   stats_ = {};
-  BindFrameTarget();
+  lastDrawn_ = &world;
   ScreenSize s = size();
   ResetRenderState();
   std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
@@ -180,8 +166,6 @@ void RenderSystem::Draw(World& world) {
   ResetRenderState();
   texts_->EndFrame();
   pieces_->EndFrame();
-  // The frame texture is bound only while drawing, so sizes read between frames are the window's.
-  if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
 }
 
@@ -205,14 +189,12 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& rend
 void RenderSystem::Render(World& world) {
   Draw(world);
   if (offscreen_) return;
-  if (frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 
 SDL_Surface* RenderSystem::ReadPixels() {
-  bool fromFrame = frame_ && SDL_GetRenderTarget(renderer_) != frame_;
-  if (fromFrame) SDL_SetRenderTarget(renderer_, frame_);
-  ScreenSize s = size();  // the frame texture's while it is bound
+  if (!offscreen_ && lastDrawn_) Draw(*lastDrawn_);
+  ScreenSize s = size();
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels,
@@ -220,7 +202,6 @@ SDL_Surface* RenderSystem::ReadPixels() {
     SDL_FreeSurface(out);
     out = nullptr;
   }
-  if (fromFrame) SDL_SetRenderTarget(renderer_, nullptr);
   return out;
 }
 

@@ -74,7 +74,9 @@ class RenderSystem : public System {
 
   /// Saves the last drawn frame as a PNG; false (with a log error) when it cannot.
   bool Screenshot(const std::filesystem::path& file);
-  /// The last drawn frame as a new RGBA32 surface (the caller frees it); nullptr on failure.
+  /// The last drawn frame as a new RGBA32 surface (the caller frees it); nullptr on failure. A
+  /// window has shown its frame and may have lost it: the world is drawn again, unshown, as it
+  /// was last drawn, and that is read.
   SDL_Surface* ReadPixels();
 
   /// Adds a screen-space drawing; overlays run by `order`, then in the order added. Returns an id.
@@ -103,7 +105,6 @@ class RenderSystem : public System {
   bool OpenWindow(const RenderConfig& config, std::string& error);
   bool OpenOffscreen(const RenderConfig& config, std::string& error);
   void FinishOpening();
-  bool BindFrameTarget();
   void ResetRenderState();
   void DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, ScreenSize size);
 
@@ -112,9 +113,10 @@ class RenderSystem : public System {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  // A window draws into this texture and copies it to the screen, so the frame can still be read
-  // back for a screenshot after it was shown.
-  SDL_Texture* frame_ = nullptr;
+  // The world last drawn. A window draws straight onto the screen's own buffer, whose pixels
+  // are undefined once shown, so a screenshot draws this world again instead of keeping a
+  // second full-screen picture of every frame for the rare one that is read.
+  World* lastDrawn_ = nullptr;
   ScreenSize windowedSize_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;

@@ -116,5 +116,56 @@ TEST_F(AudioSystemTest, SourceVolumeFollowsTheFieldOnItsChannel) {
   EXPECT_EQ(audio->DeviceVolume(*source), -1);  // ended: its channel is free again
 }
 
+// Music is long: it is streamed by the mixer instead of decoded whole, which must change nothing a
+// player or the game can tell: what plays, for how long, and how loud under the master volume.
+TEST_F(AudioSystemTest, LongClipsStreamOneAtATimeAndAnswerAsDecodedOnesDo) {
+  if (!audio->deviceOpen()) GTEST_SKIP() << kNoDevice;
+  audiotest::WriteWav(dir.Audio("menu_music.wav"), AudioSystem::kStreamSeconds + 1);
+  audiotest::WriteWav(dir.Audio("ingame_music.wav"), AudioSystem::kStreamSeconds + 0.5);
+  auto speaker = [&](const char* name, const char* clip, bool loop) {
+    auto* source = world->CreateObject(name).AddComponent<AudioSource>();
+    source->clip = *audio->Clip(world->content(), clip);
+    source->loop = loop;
+    source->volume = 0.5f;
+    source->Play();
+    return source;
+  };
+  AudioListener::SetVolume(0.5f);
+  AudioSource* music = speaker("Music", "menu_music", true);
+  EXPECT_TRUE(audio->Streams(*music));
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio->DeviceVolume(*music), 64);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);  // the source's half under the master's half
+
+  // The stream is taken: the second long clip is decoded and plays on a channel.
+  AudioSource* other = speaker("Other", "ingame_music", false);
+  EXPECT_FALSE(audio->Streams(*other));
+  EXPECT_EQ(audio->DeviceVolume(*other), 64);
+  // A one-shot of a long clip is not the source's own clip: a channel, as one-shots always are.
+  music->PlayOneShot(*audio->Clip(world->content(), "ingame_music"));
+  EXPECT_EQ(audio->PlayingClips(), (Clips{"menu_music", "ingame_music", "ingame_music"}));
+
+  music->volume = 1;
+  AudioListener::SetVolume(1);
+  Frames(1);
+  EXPECT_EQ(audio->DeviceVolume(*music), 128);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+
+  Frames(int(AudioSystem::kStreamSeconds * 10) + 10);  // past both lengths
+  EXPECT_TRUE(music->isPlaying());                     // looping
+  EXPECT_FALSE(other->isPlaying());
+  EXPECT_EQ(audio->PlayingClips(), Clips{"menu_music"});
+  EXPECT_TRUE(Mix_PlayingMusic());
+
+  music->Stop();
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(audio->DeviceVolume(*music), -1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+  // Free again: the next long clip of a source's own streams.
+  other->Play();
+  EXPECT_TRUE(audio->Streams(*other));
+  other->Stop();
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderScene.h"
+#include "tests/support/ContentFolder.h"
 
 namespace engine {
 namespace {
@@ -119,6 +120,46 @@ TEST(RenderSystem, AFrameWithoutACameraIsBlack) {
   scene.camera->object().SetActive(false);
   scene.Frame();
   scene.ExpectPixels({{0, 0, kBlack}, {640, 400, kBlack}}, "no camera");
+}
+
+// A window draws straight onto the screen and shows it; a screenshot taken between frames (as the
+// input scripts take them) must still hold the frame last shown, overlays and all, and showing
+// the next frame must not be disturbed by the reading.
+TEST(RenderSystem, AWindowsScreenshotHoldsTheFrameItLastShowed) {
+  kstest::ContentFolder content;
+  World world(WorldConfig{content.path()});
+  RenderConfig config;
+  config.width = 320;
+  config.height = 200;
+  config.vsync = false;
+  std::string error;
+  auto system = RenderSystem::Create(config, &error);  // the tests' video driver is offscreen
+  if (!system) GTEST_SKIP() << "no window: " << error;
+  RenderSystem& render = world.AddSystem(std::move(system));
+  ASSERT_FALSE(render.offscreen());
+  Object& eye = world.CreateObject("Main Camera");
+  eye.transform().localPosition = {0, 0, -10};
+  auto* camera = eye.AddComponent<Camera>();
+  render.AddOverlay([](SDL_Renderer* r, int, int) {
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_Rect corner{0, 0, 10, 10};
+    SDL_RenderFillRect(r, &corner);
+  });
+  auto pixel = [](SDL_Surface* shot, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  for (Rgba background : {kRed, kBlue}) {
+    camera->backgroundColor = ToColor(background);
+    world.Frame(1.0 / 60);  // drawn and shown
+    SDL_Surface* shot = render.ReadPixels();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 320);
+    EXPECT_EQ(shot->h, 200);
+    EXPECT_EQ(pixel(shot, 160, 100), background);
+    EXPECT_EQ(pixel(shot, 2, 2), kWhite);
+    SDL_FreeSurface(shot);
+  }
 }
 
 }  // namespace
