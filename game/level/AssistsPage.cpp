@@ -74,7 +74,8 @@ bool AssistsPage::HasBackKey(const engine::World& world) {
   return world.FindObjectOfType<AssistsPage>() != nullptr;
 }
 
-template <class Change> void AssistsPage::Keep(Change change) {
+template <class Change>
+void AssistsPage::Keep(Change change) {
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (!prefs) {
     engine::Log::Warning("Assists: no store to keep them in");
@@ -86,8 +87,7 @@ template <class Change> void AssistsPage::Keep(Change change) {
     engine::Log::Warning("Assists: kept for this run only, the store cannot be written");
   engine::Log::Info(std::string("Assists: exact preview ") + OnOff(assists.exactPreview) +
                     ", aim " + std::to_string(assists.aimSensitivity) + "%, left-handed " +
-                    OnOff(assists.leftHanded) + ", reduced motion " +
-                    OnOff(assists.reducedMotion));
+                    OnOff(assists.leftHanded) + ", reduced motion " + OnOff(assists.reducedMotion));
   Show(assists);
 }
 

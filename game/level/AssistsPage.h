@@ -61,7 +61,8 @@ class AssistsPage : public engine::Component {
 
  private:
   // The store's assists changed by `change`, kept, logged and shown.
-  template <class Change> void Keep(Change change);
+  template <class Change>
+  void Keep(Change change);
   void Show(const Assists& assists);
   void ShowSwitch(const engine::Handle<engine::Object>& control, bool on);
 

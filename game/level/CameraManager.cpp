@@ -19,11 +19,11 @@ const bool kResetRegistered = [] {
   return true;
 }();
 
-constexpr float kPanRate = 0.85f;    // of the remaining way per second, while opening
-constexpr float kReducedPanRate = 12.0f;  // the same, with reduced motion: done in about 0.3 s
-constexpr float kFollowRate = 2.0f;  // of the remaining way per second, behind the ball
+constexpr float kPanRate = 0.85f;           // of the remaining way per second, while opening
+constexpr float kReducedPanRate = 12.0f;    // the same, with reduced motion: done in about 0.3 s
+constexpr float kFollowRate = 2.0f;         // of the remaining way per second, behind the ball
 constexpr float kReducedFollowRate = 6.0f;  // behind the ball, with reduced motion
-constexpr float kFigureOffset = 5;   // the launch point sits this far to one side of centre
+constexpr float kFigureOffset = 5;          // the launch point sits this far to one side of centre
 
 float Fraction(float rate, float dt) { return engine::Clamp01(rate * dt); }
 

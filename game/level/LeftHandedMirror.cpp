@@ -11,13 +11,20 @@ namespace {
 engine::TextAnchor Mirrored(engine::TextAnchor a) {
   using engine::TextAnchor;
   switch (a) {
-    case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
-    default: return a;
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return a;
   }
 }
 
@@ -49,7 +56,8 @@ void LeftHandedMirror::Flip() {
     rect->pivot.x = 1 - rect->pivot.x;
     rect->anchoredPosition.x = -rect->anchoredPosition.x;
   }
-  if (auto* text = object().GetComponent<engine::Text>()) text->alignment = Mirrored(text->alignment);
+  if (auto* text = object().GetComponent<engine::Text>())
+    text->alignment = Mirrored(text->alignment);
   mirrored_ = !mirrored_;
 }
 
