@@ -289,22 +289,44 @@ struct Dot {
   double x = 0, y = 0;
 };
 
-// The preview dots, nearest first, while Level1's winning pull (its committed solution) is held.
-std::vector<Dot> DotsWhileAiming(const Seeds& seeds) {
+struct Aim {
+  std::vector<Dot> dots;  // nearest first
+  Picture shot;           // the screen at the same moment
+  double cameraX = 0, cameraY = 0;
+};
+
+// The preview while Level1's winning pull (its committed solution) is held.
+Aim AimHeld(const Seeds& seeds) {
   Visit visit({"--scene", "Level1"}, seeds,
               "0 wait ready\n0 down 500 400\n0.05 move 494 400\n0.1 move 534 400\n"
-              "0.55 move 564 406\n0.6 dump DIR/aim.json\n0.65 quit\n",
+              "0.55 move 564 406\n0.6 dump DIR/aim.json\n0.6 screenshot DIR/aim.png\n"
+              "0.65 quit\n",
               "6");
-  std::vector<Dot> dots;
+  Aim aim{{}, visit.Shot("aim.png")};
   const nlohmann::json dump = visit.Dump("aim.json");
-  if (!dump.is_object()) return dots;
+  if (!dump.is_object()) return aim;
+  if (const nlohmann::json* camera = apptest::FindObject(dump, "LevelRig/Main Camera")) {
+    aim.cameraX = (*camera)["position"][0].get<double>();
+    aim.cameraY = (*camera)["position"][1].get<double>();
+  }
   for (const nlohmann::json& o : dump["objects"])
     // The farthest dot is named apart: the figures' swap reads where it lies.
     if ((o["name"] == "TrajectoryPoint(Clone)" || o["name"] == "LastPoint") &&
         o["active"].get<bool>())
-      dots.push_back({o["position"][0].get<double>(), o["position"][1].get<double>()});
-  return dots;
+      aim.dots.push_back({o["position"][0].get<double>(), o["position"][1].get<double>()});
+  return aim;
 }
+
+std::vector<Dot> DotsWhileAiming(const Seeds& seeds) { return AimHeld(seeds).dots; }
+
+// Where a world point shows on the 1280 x 800 screen: the level camera sees 14 units up.
+std::pair<int, int> PixelOf(const Aim& aim, const Dot& d) {
+  constexpr double kPixelsPerUnit = 800.0 / 14;
+  return {static_cast<int>(std::lround(640 + (d.x - aim.cameraX) * kPixelsPerUnit)),
+          static_cast<int>(std::lround(400 - (d.y - aim.cameraY) * kPixelsPerUnit))};
+}
+
+bool White(Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }
 
 // Dot k sits (k + 1) x 0.075 s along the path: the step in x is the preview velocity's x times
 // that, and the second difference in y is the fall's gravity times its square.
@@ -315,8 +337,10 @@ double Gravity(const std::vector<Dot>& d) {
 }
 
 TEST(Assists, ExactPreviewDotsFallAsTheBallDoesAtItsOwnGravity) {
-  const std::vector<Dot> usual = DotsWhileAiming({});
-  const std::vector<Dot> exact = DotsWhileAiming({{"AssistExactPreview", "1"}});
+  const Aim usualAim = AimHeld({});
+  const Aim exactAim = AimHeld({{"AssistExactPreview", "1"}});
+  const std::vector<Dot>& usual = usualAim.dots;
+  const std::vector<Dot>& exact = exactAim.dots;
   ASSERT_EQ(usual.size(), 60u);
   ASSERT_EQ(exact.size(), 60u);
   // The game's own preview falls with the world's gravity; the exact one with the ball's half.
@@ -326,6 +350,13 @@ TEST(Assists, ExactPreviewDotsFallAsTheBallDoesAtItsOwnGravity) {
   EXPECT_NEAR(VelocityX(exact), VelocityX(usual), 1e-3);
   EXPECT_NEAR(exact[0].x, usual[0].x, 1e-4);
   EXPECT_GT(exact.back().y, usual.back().y + 1);
+  // On the screen: the eleventh dot of the exact path still floats over the grass, where the
+  // usual path has long gone under the turf and shows no dot.
+  ASSERT_TRUE(usualAim.shot.ok() && exactAim.shot.ok());
+  const auto [x, y] = PixelOf(exactAim, exact[10]);
+  EXPECT_TRUE(White(exactAim.shot.At(x, y))) << Shown(exactAim.shot.At(x, y));
+  EXPECT_FALSE(White(usualAim.shot.At(x, y))) << Shown(usualAim.shot.At(x, y));
+  EXPECT_GT(PixelOf(usualAim, usual[10]).second, 730);  // below the top of the turf
 }
 
 TEST(Assists, AimSensitivityScalesThePullTheDotsShow) {
@@ -413,10 +444,8 @@ TEST(Assists, ReducedMotionPopUpsLandAtTheirSizeWithNoGrowingOrBounce) {
   const std::string win =
       ReadText(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level1.txt");
   ASSERT_FALSE(win.empty());
-  std::string level;
-  for (const std::string& line :
-       {std::string("4.7 dump DIR/goal.json"), std::string("7.95 dump DIR/complete.json")})
-    level += line + "\n";
+  const std::string level =
+      "4.7 dump DIR/goal.json\n7.95 dump DIR/complete.json\n7.95 screenshot DIR/complete.png\n";
   // The dumps go before the solution's closing quit.
   std::string script = win.substr(0, win.rfind("8.05 quit")) + level + "8.05 quit\n";
   struct Case {
@@ -439,6 +468,12 @@ TEST(Assists, ReducedMotionPopUpsLandAtTheirSizeWithNoGrowingOrBounce) {
     const double cheer = ScaleX(won.Dump("goal.json"), "Goal(Clone)/GoalText");
     const double frame =
         ScaleX(won.Dump("complete.json"), "LevelRig/Canvas/LevelCompletePage/Frame");
+    // On the screen, well out in the complete page's frame: its cream already, or still the
+    // dimmed park while the frame is a third of its size.
+    const Picture complete = won.Shot("complete.png");
+    ASSERT_TRUE(complete.ok());
+    const auto [fx, fy] = OnScreen(1280, 800, 280, -14);
+    EXPECT_EQ(complete.At(fx, fy).Brightness() > 200, c.reduced) << Shown(complete.At(fx, fy));
     if (c.reduced) {
       EXPECT_DOUBLE_EQ(play, 1);
       EXPECT_DOUBLE_EQ(cheer, 1);
