@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -20,6 +21,14 @@ constexpr float kStateOffset = 24;
 // The page that gave up the back key last, and the frame it did.
 const engine::World* backClosedWorld = nullptr;
 uint64_t backClosedFrame = 0;
+
+const bool kResetRegistered = [] {
+  engine::StaticState::OnReset([] {
+    backClosedWorld = nullptr;
+    backClosedFrame = 0;
+  });
+  return true;
+}();
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
