@@ -59,9 +59,8 @@ void AssistsPage::Update() {
   const engine::World& w = world();
   // The key that opened nothing else: a press in the frame the page opened is the page's too.
   if (!engine::InputSystem::Of(w).backPressed()) return;
-  closedByBackAt_ = w.time().frameCount();
   backClosedWorld = &w;
-  backClosedFrame = closedByBackAt_;
+  backClosedFrame = w.time().frameCount();
   Close();
 }
 

@@ -65,9 +65,6 @@ class AssistsPage : public engine::Component {
   void Keep(Change change);
   void Show(const Assists& assists);
   void ShowSwitch(const engine::Handle<engine::Object>& control, bool on);
-
-  // The frame the back key closed the page in (0: never).
-  uint64_t closedByBackAt_ = 0;
 };
 
 }  // namespace game
