@@ -31,6 +31,7 @@
 #include "game/frontend/ServicesTypes.h"
 #include "game/gadgets/GadgetTypes.h"
 #include "game/gadgets/MoverTypes.h"
+#include "game/level/AssistTypes.h"
 #include "game/level/BookkeepingTypes.h"
 #include "game/level/CameraTypes.h"
 #include "game/level/HintTypes.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
   game::RegisterAdsTypes(types);
   game::RegisterBookkeepingTypes(types);
   game::RegisterCameraTypes(types);
+  game::RegisterAssistTypes(types);
   game::RegisterLauncherTypes(types);
   game::RegisterHintTypes(types);
   game::RegisterGadgetTypes(types);

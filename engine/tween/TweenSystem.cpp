@@ -10,7 +10,13 @@ namespace {
 // Scaled time is a sum of frame times; the slack lets a 0.5 s tween at 1/60 s frames land on
 // frame 30 whichever way the sum rounds.
 constexpr double kSlack = 1e-9;
+
+TweenSystem::ReducedMotionQuery reducedMotionQuery = nullptr;
 }  // namespace
+
+void TweenSystem::SetReducedMotionQuery(ReducedMotionQuery query) { reducedMotionQuery = query; }
+
+bool TweenSystem::ReducedMotion() { return reducedMotionQuery && reducedMotionQuery(); }
 
 TweenId TweenSystem::ScaleFrom(Object& object, Vec3 from, double duration, double delay,
                                EaseType ease) {
@@ -42,7 +48,9 @@ TweenId TweenSystem::Add(Object& object, Property property, bool local, bool fro
   r.fromRequest = fromRequest;
   r.askedAt = object.world().time().time();
   r.delay = std::max(0.0, delay);
-  r.duration = std::max(0.0, duration);
+  // Cut short, the request still waits out its delay, so what appears one after another keeps
+  // its order; it just lands at once.
+  r.duration = ReducedMotion() ? 0.0 : std::max(0.0, duration);
   r.ease = ease;
   Vec3 current = Read(object, property, local);
   auto replaced = std::find_if(requests_.begin(), requests_.end(), [&](const Request& o) {

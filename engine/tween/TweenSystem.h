@@ -7,6 +7,12 @@
 // from wherever the object is when its delay ends. A new request on the same property of the same
 // object replaces the running one; a from-request then ends where the replaced one was heading,
 // so a page re-opened mid-animation still grows to its scene size.
+//
+// Reduced motion: while the query set with SetReducedMotionQuery answers true, a request made
+// then keeps its delay but takes no time: the object shows its start value through the delay
+// and its end value from then on, never a bounce or a slide in between. The engine knows nothing
+// of why; whoever owns the player's settings answers the query, asked at each request so a
+// change holds from the next one.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +29,12 @@ using TweenId = uint64_t;  // 0 is never a request
 
 class TweenSystem : public System {
  public:
+  /// Answers whether motion is to be cut short now; nullptr (the default) never cuts it.
+  using ReducedMotionQuery = bool (*)();
+  static void SetReducedMotionQuery(ReducedMotionQuery query);
+  /// What the query answers now (false without one).
+  static bool ReducedMotion();
+
   /// Grows or shrinks the local scale from `from` to the current one over `duration` seconds,
   /// after `delay` seconds.
   TweenId ScaleFrom(Object& object, Vec3 from, double duration, double delay = 0,

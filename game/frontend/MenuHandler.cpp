@@ -13,6 +13,7 @@
 #include "game/frontend/Navigation.h"
 #include "game/frontend/PageControls.h"
 #include "game/frontend/PageNotice.h"
+#include "game/level/AssistsPage.h"
 
 namespace game {
 
@@ -86,7 +87,8 @@ void MenuHandler::PlayBtnClick() { world().scenes().LoadScene(scenes::kLevelSele
 void MenuHandler::MoreGamesClick() { navigation::OpenMakerStore(world()); }
 
 void MenuHandler::Update() {
-  if (engine::InputSystem::Of(world()).backPressed()) Back();
+  // The settings page over the menu takes the key for itself: it closes, and only it.
+  if (engine::InputSystem::Of(world()).backPressed() && !AssistsPage::HasBackKey(world())) Back();
 }
 
 void MenuHandler::Back() {

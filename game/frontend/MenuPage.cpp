@@ -6,9 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/Levels.h"
 #include "game/frontend/MenuMusic.h"
 #include "game/frontend/PickedTypes.h"
+#include "game/level/AssistsPage.h"
 
 namespace game {
 
@@ -23,8 +25,12 @@ void MenuPage::Awake() { MenuMusic::RePositionIT(world()); }
 void MenuPage::Start() { engine::Screen::KeepScreenAwake(true); }
 
 void MenuPage::Update() {
-  CheckPick();
-  if (engine::InputSystem::Of(world()).backPressed()) world().scenes().LoadScene(scenes::kExitPage);
+  // A press on the settings button or on the open settings page is the page's: the scene's
+  // objects behind it are not picked through it.
+  if (!engine::UiSystem::PressTakenByUi(world())) CheckPick();
+  // The settings page over the menu takes the key for itself: it closes, and only it.
+  if (engine::InputSystem::Of(world()).backPressed() && !AssistsPage::HasBackKey(world()))
+    world().scenes().LoadScene(scenes::kExitPage);
 }
 
 void MenuPage::CheckPick() {

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/Assists.h"
 #include "game/gadgets/OnCollisionObjDAct.h"
 #include "game/level/CameraManager.h"
 #include "game/level/DotSlider.h"
@@ -225,12 +226,17 @@ void BallSoccer::AimStep() {
 
 // --- forces ---------------------------------------------------------------------------------
 
+// The aim sensitivity scales the pull itself, the same for the dots and the launch, so the dots
+// still show the shot that will be taken. At the usual sensitivity the factor is exactly 1 and
+// every number stays as it always was.
 Vec2 BallSoccer::GetForceFrom(Vec3 from, Vec3 to) const {
-  return Vec2(from.x - to.x, from.y - to.y) * power;
+  const float drag = CurrentAssists().DragFactor();
+  return Vec2(from.x - to.x, from.y - to.y) * drag * power;
 }
 
 Vec2 BallSoccer::GetForceFrom2(Vec3 from, Vec3 to) const {
-  return Vec2(from.x - to.x, from.y - to.y) * (power * kForceFactor);
+  const float drag = CurrentAssists().DragFactor();
+  return Vec2(from.x - to.x, from.y - to.y) * drag * (power * kForceFactor);
 }
 
 // --- the throw ------------------------------------------------------------------------------
@@ -382,8 +388,11 @@ bool BallSoccer::RemoveTrijectoryPoints() {
 }
 
 void BallSoccer::setTrajectoryPoints(Vec3 start, Vec3 velocity) {
-  // Gravity as it is now: a gadget that changes it moves the dots on the next placement.
-  const float g = engine::PhysicsSystem::Of(world()).gravity().Length();
+  // Gravity as it is now: a gadget that changes it moves the dots on the next placement. The
+  // game's dots fall with the world's full gravity, so they overshoot the drop of the real ball;
+  // the exact preview assist has them fall as the ball does, at its own gravity scale.
+  float g = engine::PhysicsSystem::Of(world()).gravity().Length();
+  if (CurrentAssists().exactPreview) g *= kBallGravityScale;
   const TrajectoryPreview::Path path = TrajectoryPreview::PathFrom(start, velocity.xy(), g);
   for (size_t k = 0; k < trajectoryPoints.size(); ++k)
     if (Object* dot = trajectoryPoints[k].Get())

@@ -2,6 +2,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
+#include "game/common/Assists.h"
 #include "game/level/MyPlayerSoccer.h"
 #include "game/level/ResolutionManager.h"
 #include "game/level/SoccerBallMan.h"
@@ -18,9 +19,11 @@ const bool kResetRegistered = [] {
   return true;
 }();
 
-constexpr float kPanRate = 0.85f;    // of the remaining way per second, while opening
-constexpr float kFollowRate = 2.0f;  // of the remaining way per second, behind the ball
-constexpr float kFigureOffset = 5;   // the launch point sits this far to one side of centre
+constexpr float kPanRate = 0.85f;           // of the remaining way per second, while opening
+constexpr float kReducedPanRate = 12.0f;    // the same, with reduced motion: done in about 0.3 s
+constexpr float kFollowRate = 2.0f;         // of the remaining way per second, behind the ball
+constexpr float kReducedFollowRate = 6.0f;  // behind the ball, with reduced motion
+constexpr float kFigureOffset = 5;          // the launch point sits this far to one side of centre
 
 float Fraction(float rate, float dt) { return engine::Clamp01(rate * dt); }
 
@@ -85,7 +88,10 @@ void CameraManager::FollowStuff() {
 void CameraManager::PanToLaunchPoint(float dt) {
   const float x = transform().position().x;
   const float goal = targetObj->transform().position().x + minusVal * kFigureOffset;
-  SetX(engine::Lerp(x, goal, Fraction(kPanRate, dt)));
+  // With reduced motion the sweep across the level is cut to a quick glide: most of it within a
+  // few frames. Only the move is shortened; input still opens when the opening timer says.
+  const float rate = CurrentAssists().reducedMotion ? kReducedPanRate : kPanRate;
+  SetX(engine::Lerp(x, goal, Fraction(rate, dt)));
 }
 
 void CameraManager::KeepLaunchPointInView(engine::Object& launchPoint) {
@@ -100,7 +106,10 @@ void CameraManager::FollowFlyingBall(engine::Object& ball, float dt) {
   const engine::Vec3 at = ball.transform().position();
   auto* soccer = ball.GetComponent<SoccerBallMan>();
   const float lead = soccer ? static_cast<float>(soccer->followVal) : 0;
-  SetX(engine::Lerp(transform().position().x, at.x + lead, Fraction(kFollowRate, dt)));
+  // Reduced motion keeps the camera closer behind the ball, so it makes one short move with the
+  // ball instead of a long drift that goes on after the ball has settled.
+  const float rate = CurrentAssists().reducedMotion ? kReducedFollowRate : kFollowRate;
+  SetX(engine::Lerp(transform().position().x, at.x + lead, Fraction(rate, dt)));
 
   engine::Object* indicator = arrowCam.Get();
   if (!indicator) return;

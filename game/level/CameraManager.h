@@ -4,7 +4,8 @@
 // launcher; then it keeps the active launch point in view while the player aims and follows the
 // ball in flight while the ball is inside the level's bounds. A ball higher than y = 8 is off the
 // top of the screen, so an indicator shows where it is. The camera also brings in the level's
-// sound object and the screen fitting.
+// sound object and the screen fitting. With the reduced motion assist the opening pan and the
+// drift behind the ball are quicker and so shorter; the opening's input delay stays as it is.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"

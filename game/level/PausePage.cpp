@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/ads/AdController.h"
 #include "game/common/Levels.h"
+#include "game/level/AssistsPage.h"
 #include "game/level/GameManager.h"
 #include "game/level/HintGuide.h"
 
@@ -19,6 +20,8 @@ void PausePage::Reflect(engine::TypeBuilder<PausePage>& t) {
 
 void PausePage::Update() {
   if (!engine::InputSystem::Of(world()).backPressed()) return;
+  // The settings page opened from here closes on the back key itself; the level stays paused.
+  if (AssistsPage::HasBackKey(world())) return;
   GameManager* level = GameManager::Instance.Get();
   if (!level) return;
   if (level->PausePage && level->PausePage->activeInHierarchy()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The ballistic path the preview dots follow. The preview assumes the ball leaves with the preview
-// velocity and falls with the full world gravity; the real ball falls at half gravity, so the
-// dots are a guide, not an exact prediction.
+// velocity and falls with the gravity it is given: the launcher hands it the full world gravity,
+// while the real ball falls at half of it, so the dots are a guide, not an exact prediction,
+// unless the player asked for the exact preview, when it hands over the ball's own gravity.
 #include "engine/core/Math.h"
 
 namespace game {
