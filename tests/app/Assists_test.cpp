@@ -377,7 +377,7 @@ TEST(Assists, AimSensitivityScalesThePullTheDotsShow) {
 
 TEST(Assists, TheCommittedLevel1WinStillWinsAtTheUsualSensitivity) {
   const std::string solution =
-      ReadText(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level1.txt");
+      ReadText(std::filesystem::path(KS_CONTENT_DIR) / "solutions" / "Level1.txt");
   ASSERT_FALSE(solution.empty());
   struct Case {
     const char* name;
@@ -442,7 +442,7 @@ TEST(Assists, ReducedMotionPopUpsLandAtTheirSizeWithNoGrowingOrBounce) {
   // bounce the moment Level1's winning lob scores (4.57 s after input opens) and the complete
   // page grows in 3 s after that.
   const std::string win =
-      ReadText(std::filesystem::path(KS_FIXTURES_DIR) / "solutions" / "Level1.txt");
+      ReadText(std::filesystem::path(KS_CONTENT_DIR) / "solutions" / "Level1.txt");
   ASSERT_FALSE(win.empty());
   const std::string level =
       "4.7 dump DIR/goal.json\n7.95 dump DIR/complete.json\n7.95 screenshot DIR/complete.png\n";
