@@ -18,7 +18,10 @@
 #include "game/common/Stars.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/RateScript.h"
+#include "engine/platform/Clipboard.h"
+#include "game/common/ReplayCode.h"
 #include "game/level/GameManager.h"
+#include "game/level/ReplaySession.h"
 
 namespace game {
 
@@ -58,11 +61,44 @@ std::optional<int> EarnStarsOfThisWin(engine::World& world) {
   const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
   if (!won) return std::nullopt;
   engine::Prefs* prefs = engine::Prefs::Instance();
+  if (ReplaySession::Active()) {
+    engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
+                      std::to_string(won->level) + " won on throw " +
+                      std::to_string(won->throwsUsed) + " in a replay");
+    return won->stars;
+  }
   const bool best = prefs && KeepBestStars(*prefs, won->level, won->stars);
   engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
                     std::to_string(won->level) + " won on throw " +
                     std::to_string(won->throwsUsed) + (best ? ", a new best" : ""));
   return won->stars;
+}
+
+bool HasBestRun(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  return level && !GameManager::BestRunCode(*level).empty();
+}
+
+void ReplayBestRun(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  const std::string code = level ? GameManager::BestRunCode(*level) : std::string();
+  const DecodedReplayCode decoded = DecodeReplayCode(code);
+  if (!decoded.record) {
+    engine::Log::Warning("no best run to replay here");
+    return;
+  }
+  world.time().SetTimeScale(1);
+  ReplaySession::Start(world, *decoded.record, ReplayKind::BestRun);
+}
+
+void CopyBestRunCode(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  const std::string code = level ? GameManager::BestRunCode(*level) : std::string();
+  if (code.empty()) {
+    engine::Log::Warning("no best run to copy here");
+    return;
+  }
+  engine::Clipboard::SetText(code);
 }
 
 void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
@@ -74,14 +110,21 @@ void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
   t.Field("Ls", &LevelCompleteScript::Ls);
   t.Field("Next", &LevelCompleteScript::Next);
   t.Field("Stars", &LevelCompleteScript::Stars);
+  t.Field("Replay", &LevelCompleteScript::Replay);
+  t.Field("CopyCode", &LevelCompleteScript::CopyCode);
   t.Operation("NextBtn", &LevelCompleteScript::NextBtn);
   t.Operation("HomeBtn", &LevelCompleteScript::HomeBtn);
   t.Operation("MGBtn", &LevelCompleteScript::MGBtn);
   t.Operation("ShowAd", &LevelCompleteScript::ShowAd);
+  t.Operation("ReplayBtn", &LevelCompleteScript::ReplayBtn);
+  t.Operation("CopyCodeBtn", &LevelCompleteScript::CopyCodeBtn);
 }
 
 void LevelCompleteScript::OnEnable() {
   HideTopBanner();
+  const bool replayable = HasBestRun(world());
+  if (Replay) Replay->SetActive(replayable);
+  if (CopyCode) CopyCode->SetActive(replayable);
   ScaleInResultParts(Title, frame, Home, Ls, Next);
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int parkLevel = prefs ? prefs->GetInt(keys::kSelectParkLevel) : 0;
@@ -104,6 +147,14 @@ void LevelCompleteScript::Start() {
   Progress progress(*prefs);
   const int score = prefs->GetInt(keys::kScore);
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
+  if (ReplaySession::Active()) {
+    // A replayed win shows what it scored and opens nothing: the total stays as it was.
+    if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
+      ShowStarRow(world(), Stars.Get(), *stars);
+    if (resultText)
+      resultText->text = "Total Score : " + std::to_string(prefs->GetInt(keys::kTotalScore));
+    return;
+  }
   const int total = progress.CompleteWorldLevel();
   // A scene that is no numbered level (a test's) earns nothing and keeps the row as drawn.
   if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
@@ -153,6 +204,7 @@ bool LevelCompleteScript::CountsVisible() const {
 }
 
 void LevelCompleteScript::NextBtn() {
+  ReplaySession::Stop(world());
   if (engine::Prefs* prefs = engine::Prefs::Instance()) {
     Progress progress(*prefs);
     const WorldInfo* played = progress.PlayedWorld();
@@ -172,6 +224,7 @@ void LevelCompleteScript::NextBtn() {
 }
 
 void LevelCompleteScript::HomeBtn() {
+  ReplaySession::Stop(world());
   world().scenes().LoadScene(scenes::kMenuScene);
   HideMediumBanner();
 }
@@ -180,6 +233,13 @@ void LevelCompleteScript::MGBtn() {
   navigation::OpenMakerStore(world());
   HideMediumBanner();
 }
+
+void LevelCompleteScript::ReplayBtn() {
+  HideMediumBanner();
+  ReplayBestRun(world());
+}
+
+void LevelCompleteScript::CopyCodeBtn() { CopyBestRunCode(world()); }
 
 void LevelCompleteScript::ShowAd() { ShowResultAds(); }
 

@@ -105,6 +105,10 @@ std::string GameManager::BestRunCode(int level) {
   return prefs ? prefs->GetString(BestRunKey(level)) : std::string();
 }
 
+std::optional<int> GameManager::SceneLevel(engine::World& world) {
+  return LevelOfSceneName(world.scenes().activeScene());
+}
+
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
   t.Field("pauseBtn", &GameManager::pauseBtn);
   t.Field("ballCountText", &GameManager::ballCountText);
