@@ -45,8 +45,8 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
   // The replay plays the level like any run, and a run keeps its score in the store: a scratch
   // store keeps the player's own untouched.
   std::error_code ec;
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) /
-                                        ("kickshot-replay-" + std::to_string(::getpid()));
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path(ec) / ("kickshot-replay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(scratch, ec);
   run.prefsPath = scratch / "prefs.db";
 
@@ -79,9 +79,9 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
     else if (end == game::ReplayEnd::Tapped)
       refusal = "stopped before the end";
     else if (end != game::ReplayEnd::Won)
-      refusal = "does not win " + scene + ": the ball missed on " +
-                (record.throws.size() == 1 ? "its only throw"
-                                           : "all " + Throws(record.throws.size()));
+      refusal =
+          "does not win " + scene + ": the ball missed on " +
+          (record.throws.size() == 1 ? "its only throw" : "all " + Throws(record.throws.size()));
   }
   if (!refusal.empty()) {
     err << "kickshot: replay refused: " << refusal << "\n";

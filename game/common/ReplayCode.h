@@ -1,9 +1,10 @@
 #pragma once
 // A shot record as a short text code a player can pass on: "KS1-" and Crockford base32 (digits
 // and capitals without I, L, O, U; read back in either case, with O as 0 and I or L as 1) of a
-// compact binary: the level, the first 48 bits of its content hash, the screen, the assists, the
-// score at the win, and the throws as frame steps and points in eighths of a pixel. A CRC-32 at
-// the end refuses a mistyped or cut code as damaged rather than playing something else.
+// compact binary: the level, the seed of its random numbers, the first 48 bits of its content hash,
+// the screen, the assists, the score at the win, and the throws as frame steps and points in
+// eighths of a pixel. A CRC-32 at the end refuses a mistyped or cut code as damaged rather than
+// playing something else.
 #include <optional>
 #include <string>
 #include <string_view>

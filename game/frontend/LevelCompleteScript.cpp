@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,11 +16,10 @@
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/common/ReplayCode.h"
 #include "game/common/Stars.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/RateScript.h"
-#include "engine/platform/Clipboard.h"
-#include "game/common/ReplayCode.h"
 #include "game/level/GameManager.h"
 #include "game/level/ReplaySession.h"
 
@@ -58,7 +58,8 @@ void ShowStarRow(engine::World& world, engine::Object* row, int stars) {
 std::optional<int> EarnStarsOfThisWin(engine::World& world) {
   const GameManager* level = world.FindObjectOfType<GameManager>();
   if (!level) return std::nullopt;
-  const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
+  const std::optional<WonStars> won =
+      StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
   if (!won) return std::nullopt;
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (ReplaySession::Active()) {

@@ -80,6 +80,9 @@ std::optional<int> ThrowsForLevel(int level) {
   return std::nullopt;
 }
 
+// What a numbered level's random numbers start from: the seed of a run that starts in it.
+constexpr uint32_t kLevelSeed = 1;
+
 // The key of a level's best run: its code text.
 std::string BestRunKey(int level) { return "BestRun_L" + std::to_string(level); }
 
@@ -136,6 +139,13 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
   Instance = this;
   ReplaySession::LevelLoaded(world());
+  // A numbered level's random numbers start from the same seed every time it loads, kept with
+  // its throws: the level is the same puzzle on every attempt, and a replay meets the same
+  // balloons, bubbles and pipes the run did, whatever was played before it. The seed is the one
+  // a run started straight into the level has, so such a run plays as it always did.
+  if (!LevelOfSceneName(world().scenes().activeScene())) return;
+  levelSeed = ReplaySession::Playing() ? ReplaySession::Seed() : kLevelSeed;
+  world().random().Seed(levelSeed);
 }
 
 void GameManager::Start() {
@@ -153,7 +163,7 @@ void GameManager::Start() {
   // Only a numbered level's throws are kept for replays: a test scene has no level to replay.
   const std::string scene = world().scenes().activeScene();
   if (std::optional<int> number = LevelOfSceneName(scene))
-    ShotRecorder::Begin(world(), *number, LevelContentHash(world(), scene));
+    ShotRecorder::Begin(world(), *number, levelSeed, LevelContentHash(world(), scene));
 }
 
 void GameManager::ShowBanner() {
@@ -163,7 +173,8 @@ void GameManager::ShowBanner() {
 void GameManager::SetNoOfBalls() {
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int level = prefs ? prefs->GetInt(keys::kLevel) : 0;
-  if (std::optional<int> throws = ThrowsForLevel(level)) noOfBallToThrough = throwsAtStart = *throws;
+  if (std::optional<int> throws = ThrowsForLevel(level))
+    noOfBallToThrough = throwsAtStart = *throws;
 }
 
 void GameManager::CheckScore() {

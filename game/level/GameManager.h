@@ -33,6 +33,8 @@ class GameManager : public engine::Component {
   int noOfBallToThrough = 0;
   /// The throws the level started with, kept when it starts: the count above only goes down.
   int throwsAtStart = 0;
+  /// The seed the level's random numbers started from when it loaded.
+  uint32_t levelSeed = 0;
   /// The throw-timer ring; may be empty.
   engine::Handle<engine::Object> TimerImage;
 

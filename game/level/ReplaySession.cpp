@@ -159,7 +159,14 @@ void Start(engine::World& world, ShotRecord record, ReplayKind kind) {
   input->SetPlayback(Feed);
   engine::Log::Info("replay of Level" + std::to_string(session.record.level) + ": " +
                     std::to_string(session.record.throws.size()) + " throws");
-  world.scenes().LoadScene(LevelSceneName(session.record.level));
+  const std::string scene = LevelSceneName(session.record.level);
+  if (world.time().frameCount() == 0 && cameFrom == scene && !world.scenes().HasPendingLoad()) {
+    // The level is loaded and no frame has run: it is at its start already.
+    session.phase = Phase::Playing;
+    world.random().Seed(session.record.seed);
+    return;
+  }
+  world.scenes().LoadScene(scene);
 }
 
 bool Active() { return session.phase != Phase::Off; }
@@ -174,6 +181,7 @@ void Stop(engine::World& world) {
 
 ReplayEnd LastEnd() { return lastEnd; }
 int ThrowsPlayed() { return session.throwIndex; }
+uint32_t Seed() { return session.record.seed; }
 
 void LevelLoaded(engine::World& world) {
   if (session.phase == Phase::Loading &&

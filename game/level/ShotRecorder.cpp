@@ -14,7 +14,7 @@
 
 namespace game {
 
-void ShotRecorder::Begin(engine::World& world, int level, std::string contentHash) {
+void ShotRecorder::Begin(engine::World& world, int level, uint32_t seed, std::string contentHash) {
   ShotRecorder* recorder = world.GetSystem<ShotRecorder>();
   // Added after the input and the UI, so it reads the frame's sampled pointer and knows whether
   // a control took the press.
@@ -24,6 +24,7 @@ void ShotRecorder::Begin(engine::World& world, int level, std::string contentHas
   recorder->armed_ = recorder->pressed_ = false;
   recorder->recording_ = !ReplaySession::Active();
   recorder->record_.level = level;
+  recorder->record_.seed = seed;
   recorder->record_.contentHash = std::move(contentHash);
   const engine::InputSystem& input = engine::InputSystem::Of(world);
   recorder->record_.screenWidth = input.screenWidth();
