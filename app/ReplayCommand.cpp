@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/Registration.h"
 #include "app/Runner.h"
+#include "app/Solver.h"
 #include "app/SolverLevel.h"
 #include "engine/core/World.h"
 #include "game/common/Levels.h"
@@ -34,6 +36,13 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
   }
   const game::ShotRecord& record = *decoded.record;
   const std::string scene = game::LevelSceneName(record.level);
+  if (const std::optional<engine::ContentRoots> roots = FlowRoots(options, executableDir)) {
+    const std::vector<std::string> levels = BuildListLevels(roots->root);
+    if (std::find(levels.begin(), levels.end(), scene) == levels.end()) {
+      err << "kickshot: replay refused: made for " << scene << ", which this game does not have\n";
+      return 1;
+    }
+  }
 
   CommandLine run = options;
   run.command = Command::Run;

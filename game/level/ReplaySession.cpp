@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/common/Assists.h"
 #include "game/common/Levels.h"
+#include "game/level/BallSoccer.h"
 #include "game/level/GameManager.h"
 #include "game/level/LauncherReady.h"
 
@@ -61,6 +62,9 @@ void ShowCompletePage() {
 // Where the player goes when a session ends without its win: back to what they came from.
 void GoBack(engine::World& world, ReplayEnd end) {
   lastEnd = end;
+  // A throw the session was aiming is dropped, not thrown: letting go of the played-back pointer
+  // must not kick the ball under the page.
+  for (BallSoccer* launcher : world.FindObjectsOfType<BallSoccer>()) launcher->isPressed = false;
   const ReplayKind kind = session.kind;
   const std::string cameFrom = session.cameFrom;
   if (kind == ReplayKind::BestRun) {
