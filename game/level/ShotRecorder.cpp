@@ -81,6 +81,13 @@ void ShotRecorder::EarlyUpdate(engine::World& world) {
 
 namespace {
 
+// The pages a level shows when it ends belong to the flow playing it (each flow has its own) and
+// play no part in the level: a run is the same game under either flow, and a page redrawn is no
+// new version of the level.
+bool IsResultPage(const std::string& name) {
+  return name == "LevelCompletePage" || name == "LevelFailPage" || name == "RatePage";
+}
+
 void CollectNames(const nlohmann::json& j, std::set<std::string>& out) {
   if (j.is_string()) {
     out.insert(j.get<std::string>());
@@ -107,7 +114,8 @@ std::string LevelContentHash(engine::World& world, const std::string& scene) {
   while (!names.empty()) {
     const std::string name = *names.begin();
     names.erase(names.begin());
-    if (!seen.insert(name).second || !engine::Content::IsValidName(name)) continue;
+    if (!seen.insert(name).second || !engine::Content::IsValidName(name) || IsResultPage(name))
+      continue;
     if (!world.templates().File(name)) continue;
     const nlohmann::json* t = world.templates().Get(name, error);
     if (!t) continue;

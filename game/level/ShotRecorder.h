@@ -38,7 +38,8 @@ class ShotRecorder : public engine::System {
 };
 
 /// A hash (hex SHA-256) of what the level scene is made of: the scene's objects and every template
-/// they copy by name, and the templates those copy in turn.
+/// they copy by name, and the templates those copy in turn; the result pages, which each flow has
+/// its own of, are left out.
 std::string LevelContentHash(engine::World& world, const std::string& scene);
 
 }  // namespace game

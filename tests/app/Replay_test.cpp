@@ -51,12 +51,12 @@ struct Played {
 };
 
 Played PlayLevel1(const ScratchDir& dir, const std::string& script,
-                  const std::string& store = "p.db") {
+                  const std::string& flow = "world") {
   dir.Write("play.txt", script);
   Played run;
   run.result = apptest::RunKickshot(
-      {"--headless", "--content", KS_CONTENT_DIR, "--scene", "Level1", "--input", "play.txt",
-       "--log", "run.log", "--prefs", store, "--seconds", "60"},
+      {"--headless", "--content", KS_CONTENT_DIR, "--flow", flow, "--scene", "Level1", "--input",
+       "play.txt", "--log", "run.log", "--prefs", "p.db", "--seconds", "60"},
       dir.path());
   run.log = ReadText(dir / "run.log");
   return run;
@@ -152,24 +152,37 @@ TEST(Replay, ARefusedCodeSaysWhy) {
 }
 
 TEST(Replay, TheCompletePagePlaysTheBestRunAgainAndKeepsNothingOfIt) {
-  // The store as the win leaves it, the page up ...
-  ScratchDir plain;
-  ASSERT_EQ(PlayLevel1(plain, Level1Win() + "8.4 quit\n").result.exitCode, 0);
-  // ... and after the page's replay has won the level again and shown the page a second time.
-  ScratchDir dir;
-  const Played run =
-      PlayLevel1(dir, Level1Win() + "8.5 tap CompleteReplayBtn\n16.9 dump again.json\n17 quit\n");
-  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-  EXPECT_TRUE(Has(run.log, "info replay of Level1: 1 throws")) << run.log;
-  EXPECT_EQ(Occurrences(run.log, "Loaded scene Level1"), 2u) << run.log;
-  EXPECT_EQ(Occurrences(run.log, "Level Compelted"), 2u) << "the replay scores too\n" << run.log;
-  EXPECT_TRUE(Has(run.log, "stars 3 for level 1 won on throw 1 in a replay")) << run.log;
-  const nlohmann::json again = Parsed(dir / "again.json");
-  EXPECT_EQ(Seen(again, "LevelRig/Canvas/LevelCompletePage", "active"), "true");
-  EXPECT_EQ(Seen(again, "LevelRig/Canvas/LevelCompletePage/Frame/CompleteTotalScore", "Text.text"),
-            "Total Score : 550")
-      << "the replay's points are not added to the total";
-  EXPECT_EQ(Listing(dir, "p.db"), Listing(plain, "p.db"));
+  struct Flow {
+    std::string name, replayControl, pagePath, totalPath, total;
+  };
+  const std::vector<Flow> flows = {
+      {"world", "CompleteReplayBtn", "LevelRig/Canvas/LevelCompletePage",
+       "LevelRig/Canvas/LevelCompletePage/Frame/CompleteTotalScore", "Total Score : 550"},
+      {"picked", "replayUp", "LevelRig/Canvas/LevelCompletePage",
+       "LevelRig/Canvas/LevelCompletePage/AnimationA/Scores", ": 550\n: 550"},
+  };
+  for (const Flow& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    // The store as the win leaves it, the page up ...
+    ScratchDir plain;
+    ASSERT_EQ(PlayLevel1(plain, Level1Win() + "8.4 quit\n", flow.name).result.exitCode, 0);
+    // ... and after the page's replay has won the level again and shown the page a second time.
+    ScratchDir dir;
+    const Played run = PlayLevel1(
+        dir, Level1Win() + "8.6 tap " + flow.replayControl + "\n17 dump again.json\n17.1 quit\n",
+        flow.name);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_TRUE(Has(run.log, "info replay of Level1: 1 throws")) << run.log;
+    EXPECT_EQ(Occurrences(run.log, "Loaded scene Level1"), 2u) << run.log;
+    EXPECT_EQ(Occurrences(run.log, "Level Compelted"), 2u) << "the replay scores too\n" << run.log;
+    EXPECT_TRUE(Has(run.log, "stars 3 for level 1 won on throw 1 in a replay")) << run.log;
+    const nlohmann::json again = Parsed(dir / "again.json");
+    EXPECT_EQ(Seen(again, flow.pagePath, "active"), "true");
+    const std::string component = flow.name == "world" ? "Text.text" : "TextMesh.text";
+    EXPECT_EQ(Seen(again, flow.totalPath, component), flow.total)
+        << "the replay's points are not added to the total";
+    EXPECT_EQ(Listing(dir, "p.db"), Listing(plain, "p.db"));
+  }
 }
 
 TEST(Replay, ATapEndsTheReplayBackOnTheCompletePage) {
