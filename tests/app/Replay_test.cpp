@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -226,6 +227,73 @@ TEST(Replay, TheBestRunIsTheWinWithTheFewestThrows) {
     ASSERT_TRUE(kept.record) << kept.refusal;
     EXPECT_EQ(kept.record->throws.size(), step.keptThrows)
         << "after a win with " << step.misses << " misses";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's content with one screen more: the replay code page and the button that opens it,
+// as a menu holds them.
+std::filesystem::path ContentWithCodeEntry(const ScratchDir& dir) {
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(KS_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(std::filesystem::path(KS_FIXTURES_DIR) / "replay" / "CodeEntry.json",
+                             content / "scenes" / "CodeEntry.json");
+  nlohmann::json list = nlohmann::json::parse(ReadText(content / "build.json"));
+  list["scenes"].push_back("CodeEntry");
+  std::ofstream(content / "build.json") << list.dump();
+  return content;
+}
+
+TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
+  ScratchDir won;
+  ASSERT_EQ(PlayLevel1(won, Level1Win() + "5 quit\n").result.exitCode, 0);
+  const std::string code = BestRun(won / "p.db");
+  game::ShotRecord otherVersion = *game::DecodeReplayCode(code).record;
+  otherVersion.contentHash = "000000000000";
+  game::ShotRecord missed = *game::DecodeReplayCode(code).record;
+  missed.throws[0].events = {{game::ShotEvent::Kind::Down, 0, 500, 400},
+                             {game::ShotEvent::Kind::Move, 6, 490, 400},
+                             {game::ShotEvent::Kind::Up, 12, 490, 400}};
+
+  ScratchDir dir;
+  const std::filesystem::path content = ContentWithCodeEntry(dir);
+  struct Case {
+    std::string name, clipboard;
+    std::string scene;   // where the player is at the end
+    std::string reason;  // what the page says there ("" on the level's complete page)
+  };
+  const std::vector<Case> cases = {
+      {"a code that wins", code, "Level1", ""},
+      {"a typo", code.substr(0, code.size() - 1), "CodeEntry", "Refused: damaged code"},
+      {"another version of the level", game::EncodeReplayCode(otherVersion), "CodeEntry",
+       "Refused: made for another version of Level1"},
+      {"a run that does not win", game::EncodeReplayCode(missed), "CodeEntry",
+       "Refused: does not win Level1: the ball missed on its only throw"},
+      {"nothing copied", " ", "CodeEntry", "Refused: the clipboard holds no code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "end.json");
+    dir.Write("paste.txt",
+              "0.5 tap ReplayCodeBtn\n1.2 tap PasteBtn\n16 dump end.json\n16.1 quit\n");
+    const apptest::BinaryResult r =
+        apptest::RunKickshot({"--headless", "--content", content.string(), "--scene", "CodeEntry",
+                              "--input", "paste.txt", "--log", "run.log", "--prefs", "p.db",
+                              "--clipboard", c.clipboard, "--seconds", "20"},
+                             dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json end = Parsed(dir / "end.json");
+    EXPECT_EQ(Seen(end, "", "scene"), c.scene) << ReadText(dir / "run.log");
+    if (c.reason.empty()) {
+      EXPECT_EQ(Seen(end, "LevelRig/Canvas/LevelCompletePage", "active"), "true");
+    } else {
+      EXPECT_EQ(Seen(end, "ReplayCodePage/Panel", "active"), "true");
+      EXPECT_EQ(Seen(end, "ReplayCodePage/Panel/Frame/Reason", "Text.text"), c.reason);
+    }
+    EXPECT_FALSE(Has(Listing(dir, "p.db"), "Stars_L1")) << "a code's win keeps nothing";
   }
 }
 
