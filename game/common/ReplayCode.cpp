@@ -259,4 +259,14 @@ DecodedReplayCode DecodeReplayCode(std::string_view text) {
   return out;
 }
 
+bool IsBetterRun(std::string_view candidate, std::string_view kept) {
+  const DecodedReplayCode a = DecodeReplayCode(candidate);
+  const DecodedReplayCode b = DecodeReplayCode(kept);
+  if (!a.record) return false;
+  if (!b.record) return true;
+  if (a.record->throws.size() != b.record->throws.size())
+    return a.record->throws.size() < b.record->throws.size();
+  return a.record->score > b.record->score;
+}
+
 }  // namespace game

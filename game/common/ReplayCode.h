@@ -27,4 +27,9 @@ struct DecodedReplayCode {
 /// Reads a code back; spaces, line breaks and dashes inside it are ignored.
 DecodedReplayCode DecodeReplayCode(std::string_view text);
 
+/// Whether the run of code `candidate` beats the run of code `kept` as a level's best run: fewer
+/// throws, then more points. A code that does not read back never beats one that does, and
+/// always loses to one that does.
+bool IsBetterRun(std::string_view candidate, std::string_view kept);
+
 }  // namespace game

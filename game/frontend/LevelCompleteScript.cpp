@@ -63,6 +63,10 @@ std::optional<int> EarnStarsOfThisWin(engine::World& world) {
   if (!won) return std::nullopt;
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (ReplaySession::Active()) {
+    // A replay cut short shows the page of the win it recorded.
+    if (ReplaySession::LastEnd() != ReplayEnd::Won)
+      return StarsForThrows(static_cast<int>(ReplaySession::Record().throws.size()),
+                            level->throwsAtStart);
     engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
                       std::to_string(won->level) + " won on throw " +
                       std::to_string(won->throwsUsed) + " in a replay");
@@ -147,8 +151,9 @@ void LevelCompleteScript::Start() {
   if (!prefs) return;
   Progress progress(*prefs);
   const int score = prefs->GetInt(keys::kScore);
-  if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   if (ReplaySession::Active()) {
+    if (LevelScore)
+      LevelScore->text = "LevelScore :" + std::to_string(ReplaySession::ShownScore(score));
     // A replayed win shows what it scored and opens nothing: the total stays as it was.
     if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
       ShowStarRow(world(), Stars.Get(), *stars);
@@ -156,6 +161,7 @@ void LevelCompleteScript::Start() {
       resultText->text = "Total Score : " + std::to_string(prefs->GetInt(keys::kTotalScore));
     return;
   }
+  if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
   // A scene that is no numbered level (a test's) earns nothing and keeps the row as drawn.
   if (const std::optional<int> stars = EarnStarsOfThisWin(world()))

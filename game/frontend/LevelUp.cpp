@@ -50,10 +50,10 @@ void LevelUp::Start() {
   if (!prefs) return;
   if (ReplaySession::Active()) {
     // A replayed win shows what it scored and moves nothing on: the total stays as it was.
-    const int score = prefs->GetInt(keys::kScore);
+    const int score = ReplaySession::ShownScore(prefs->GetInt(keys::kScore));
     if (scoreMesh)
-      scoreMesh->text = ": " + std::to_string(score) + "\n: " +
-                        std::to_string(prefs->GetInt(keys::kTotalScore));
+      scoreMesh->text =
+          ": " + std::to_string(score) + "\n: " + std::to_string(prefs->GetInt(keys::kTotalScore));
     if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
       ShowStarRow(world(), object().FindChild("AnimationA"), *stars);
     return;

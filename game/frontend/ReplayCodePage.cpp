@@ -59,7 +59,8 @@ std::string ReplayCodePage::Refusal(engine::World& world, const std::string& cod
   const DecodedReplayCode decoded = DecodeReplayCode(code);
   if (!decoded.record) return decoded.refusal;
   const std::string scene = LevelSceneName(decoded.record->level);
-  if (!world.scenes().IndexOf(scene)) return "made for " + scene + ", which this game does not have";
+  if (!world.scenes().IndexOf(scene))
+    return "made for " + scene + ", which this game does not have";
   if (!LevelContentHash(world, scene).starts_with(decoded.record->contentHash))
     return "made for another version of " + scene;
   return ReplaySession::Refusal(world, *decoded.record);

@@ -87,18 +87,17 @@ constexpr uint32_t kLevelSeed = 1;
 std::string BestRunKey(int level) { return "BestRun_L" + std::to_string(level); }
 
 // Keeps the run just won as the level's best when it is: fewer throws, then more points.
-void KeepBestRun(engine::Prefs& prefs, ShotRecord run) {
+void KeepBestRun(engine::Prefs& prefs, const ShotRecord& run) {
   const std::string key = BestRunKey(run.level);
+  const std::string code = EncodeReplayCode(run);
   if (prefs.HasKey(key)) {
-    const DecodedReplayCode kept = DecodeReplayCode(prefs.GetString(key));
+    const std::string keptCode = prefs.GetString(key);
+    const DecodedReplayCode kept = DecodeReplayCode(keptCode);
     // A kept run of another version of the level no longer replays: any new win replaces it.
-    if (kept.record && run.contentHash.starts_with(kept.record->contentHash)) {
-      const size_t keptThrows = kept.record->throws.size();
-      if (keptThrows < run.throws.size()) return;
-      if (keptThrows == run.throws.size() && kept.record->score >= run.score) return;
-    }
+    const bool sameLevel = kept.record && run.contentHash.starts_with(kept.record->contentHash);
+    if (sameLevel && !IsBetterRun(code, keptCode)) return;
   }
-  prefs.SetString(key, EncodeReplayCode(run));
+  prefs.SetString(key, code);
 }
 
 }  // namespace
@@ -226,7 +225,7 @@ void GameManager::KeepRunOfThisWin() {
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (!run || !prefs || run->throws.empty()) return;
   run->score = prefs->GetInt(keys::kScore);
-  KeepBestRun(*prefs, std::move(*run));
+  KeepBestRun(*prefs, *run);
 }
 
 void GameManager::ShowPausePage() {

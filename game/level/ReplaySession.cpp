@@ -186,6 +186,10 @@ void Stop(engine::World& world) {
 ReplayEnd LastEnd() { return lastEnd; }
 int ThrowsPlayed() { return session.throwIndex; }
 uint32_t Seed() { return session.record.seed; }
+const ShotRecord& Record() { return session.record; }
+int ShownScore(int scoreInStore) {
+  return lastEnd == ReplayEnd::Won ? scoreInStore : session.record.score;
+}
 
 void LevelLoaded(engine::World& world) {
   if (session.phase == Phase::Loading &&

@@ -50,6 +50,11 @@ void Stop(engine::World& world);
 ReplayEnd LastEnd();
 /// The throws of the record played so far.
 int ThrowsPlayed();
+/// The record of the session (empty when none is active).
+const ShotRecord& Record();
+/// The points a complete page shows for the session: the replay's own when it won, the
+/// record's (the win it recorded) when it was cut short.
+int ShownScore(int scoreInStore);
 /// The seed the record's level started its random numbers from.
 uint32_t Seed();
 

@@ -198,6 +198,10 @@ TEST(Replay, ATapEndsTheReplayBackOnTheCompletePage) {
   for (const char* dump : {"tapped.json", "later.json"}) {
     const nlohmann::json seen = Parsed(dir / dump);
     EXPECT_EQ(Seen(seen, "LevelRig/Canvas/LevelCompletePage", "active"), "true") << dump;
+    // The page of the win the replay recorded, not of the replay cut short.
+    EXPECT_EQ(Seen(seen, "LevelRig/Canvas/LevelCompletePage/Frame/CompleteLevelScore", "Text.text"),
+              "LevelScore :550")
+        << dump;
   }
   EXPECT_EQ(Occurrences(run.log, "Level Compelted"), 1u)
       << "the throw the tap cut short is not thrown\n"

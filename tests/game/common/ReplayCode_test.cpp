@@ -139,3 +139,31 @@ TEST(ReplayCode, RefusesATamperedOrForeignCodeNamingWhy) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ReplayCode, ABetterRunTakesFewerThrowsThenScoresMore) {
+  const auto code = [](size_t throws, int score) {
+    ShotRecord r = OneThrow();
+    r.throws.assign(throws, OneThrow().throws[0]);
+    r.score = score;
+    return EncodeReplayCode(r);
+  };
+  struct Case {
+    std::string name, candidate, kept;
+    bool better;
+  };
+  const std::vector<Case> cases = {
+      {"fewer throws, fewer points", code(1, 100), code(2, 900), true},
+      {"more throws, more points", code(3, 900), code(2, 100), false},
+      {"same throws, more points", code(2, 600), code(2, 550), true},
+      {"the same run", code(2, 550), code(2, 550), false},
+      {"against a damaged kept code", code(4, 0), "KS1-0000", true},
+      {"a damaged candidate", "KS1-0000", code(4, 0), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsBetterRun(c.candidate, c.kept), c.better) << c.name;
+}
+
+}  // namespace
+}  // namespace game
