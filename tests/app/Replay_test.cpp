@@ -116,6 +116,21 @@ TEST(Replay, ACodePlaysInAFreshCopyToTheStateOfTheWinItRecords) {
   EXPECT_FALSE(std::filesystem::exists(other / "theirs.db")) << "a replay writes no store";
 }
 
+TEST(Replay, ACodeWinsInAWindowAsItDidHeadless) {
+  if (!apptest::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(PlayLevel1(dir, Level1Win() + "5 quit\n").result.exitCode, 0);
+  const std::string code = BestRun(dir / "p.db");
+  // A window's frames are all one length too: the same presses on the same frames win again.
+  const apptest::BinaryResult r = apptest::RunKickshotInWindow(
+      apptest::WithQuietAds({"replay", code, "--window", "--content", KS_CONTENT_DIR, "--log",
+                             (dir / "window.log").string()}),
+      dir.path(), "1280x800", 420, 90);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(Has(r.out, "replay wins Level1 in 1 throw, score 550")) << r.out;
+  EXPECT_TRUE(Has(ReadText(dir / "window.log"), "info Level Compelted"));
+}
+
 TEST(Replay, ARefusedCodeSaysWhy) {
   ScratchDir dir;
   ASSERT_EQ(PlayLevel1(dir, Level1Win() + "5 quit\n").result.exitCode, 0);
