@@ -232,6 +232,21 @@ TEST(Replay, CopyCodePutsTheBestRunOnTheClipboard) {
   EXPECT_TRUE(Has(run.log, "info clipboard: " + code + "\n")) << run.log;
 }
 
+TEST(Replay, TheRunCarriesTheAssistsItWasPlayedWith) {
+  ScratchDir dir;
+  {
+    engine::Prefs prefs(dir / "p.db", std::chrono::hours(1));
+    prefs.SetInt("AssistReducedMotion", 1);
+    prefs.SetInt("AssistLeftHanded", 1);
+    ASSERT_TRUE(prefs.Save());
+  }
+  ASSERT_EQ(PlayLevel1(dir, Level1Win() + "5 quit\n").result.exitCode, 0);
+  const game::DecodedReplayCode kept = game::DecodeReplayCode(BestRun(dir / "p.db"));
+  ASSERT_TRUE(kept.record) << kept.refusal;
+  const game::Assists played{false, game::kDefaultAimSensitivity, true, true};
+  EXPECT_EQ(kept.record->assists, played);
+}
+
 TEST(Replay, TheBestRunIsTheWinWithTheFewestThrows) {
   // One store, won again and again: a better win replaces the kept run, a worse one does not.
   struct Step {
