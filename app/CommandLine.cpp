@@ -282,7 +282,8 @@ std::string ParsePrefsWords(const std::vector<std::string>& words, CommandLine& 
     if (form.arguments >= 1 && c.key.empty()) return "prefs " + words[0] + ": KEY is empty";
     return {};
   }
-  return "unknown prefs action " + Quoted(words[0]) + ": use list, get, set, reset, export or import";
+  return "unknown prefs action " + Quoted(words[0]) +
+         ": use list, get, set, reset, export or import";
 }
 
 // Checks that only belong together once every argument is read.
@@ -407,9 +408,11 @@ std::string UsageText() {
          "                                                    labelled with its number, world, "
          "throws\n"
          "                                                    and window, by world, as one PNG\n"
-         "       kickshot replay CODE [--window]              play a replay code at its screen size "
+         "       kickshot replay CODE [--window]              play a replay code at its screen "
+         "size "
          "and\n"
-         "                                                    assists; it refuses a damaged code, one "
+         "                                                    assists; it refuses a damaged code, "
+         "one "
          "made\n"
          "                                                    for another version of the level or "
          "one\n"

@@ -52,9 +52,9 @@ struct CommandLine {
   std::string key;
   std::string value;
   std::filesystem::path prefsFile;  // prefs export FILE / prefs import FILE
-  int intValue = 0;       // VALUE as a number for `set` without --string
-  bool asString = false;  // --string
-  bool yes = false;       // --yes
+  int intValue = 0;                 // VALUE as a number for `set` without --string
+  bool asString = false;            // --string
+  bool yes = false;                 // --yes
 
   // `kickshot solve LEVEL | --all`.
   std::string level;
@@ -63,8 +63,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> solutionScript;  // --write FILE (one level)
   std::optional<std::filesystem::path> solutionsDir;    // --write-dir DIR (one script a level);
                                                         // sheet: --solutions DIR, read
-  int workers = 0;                                      // --workers N; 0: solve one per core, sheet one but one
-  std::optional<double> minWindow;                      // --min-window PX
+  int workers = 0;                  // --workers N; 0: solve one per core, sheet one but one
+  std::optional<double> minWindow;  // --min-window PX
 
   // `kickshot replay CODE`.
   std::string replayCode;

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/Registration.h"
 #include "app/Runner.h"
+#include "app/Solver.h"
 #include "app/SolverLevel.h"
 #include "engine/core/World.h"
 #include "game/common/Levels.h"
@@ -34,6 +36,13 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
   }
   const game::ShotRecord& record = *decoded.record;
   const std::string scene = game::LevelSceneName(record.level);
+  if (const std::optional<engine::ContentRoots> roots = FlowRoots(options, executableDir)) {
+    const std::vector<std::string> levels = BuildListLevels(roots->root);
+    if (std::find(levels.begin(), levels.end(), scene) == levels.end()) {
+      err << "kickshot: replay refused: made for " << scene << ", which this game does not have\n";
+      return 1;
+    }
+  }
 
   CommandLine run = options;
   run.command = Command::Run;
@@ -45,8 +54,8 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
   // The replay plays the level like any run, and a run keeps its score in the store: a scratch
   // store keeps the player's own untouched.
   std::error_code ec;
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) /
-                                        ("kickshot-replay-" + std::to_string(::getpid()));
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path(ec) / ("kickshot-replay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(scratch, ec);
   run.prefsPath = scratch / "prefs.db";
 
@@ -79,9 +88,9 @@ int RunReplayCommand(const CommandLine& options, const std::filesystem::path& ex
     else if (end == game::ReplayEnd::Tapped)
       refusal = "stopped before the end";
     else if (end != game::ReplayEnd::Won)
-      refusal = "does not win " + scene + ": the ball missed on " +
-                (record.throws.size() == 1 ? "its only throw"
-                                           : "all " + Throws(record.throws.size()));
+      refusal =
+          "does not win " + scene + ": the ball missed on " +
+          (record.throws.size() == 1 ? "its only throw" : "all " + Throws(record.throws.size()));
   }
   if (!refusal.empty()) {
     err << "kickshot: replay refused: " << refusal << "\n";

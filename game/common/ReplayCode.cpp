@@ -130,6 +130,7 @@ std::string EncodeReplayCode(const ShotRecord& record) {
   Writer w;
   w.Byte(kVersion);
   w.Unsigned(static_cast<uint64_t>(std::max(record.level, 0)));
+  w.Unsigned(record.seed);
   for (size_t i = 0; i < kCodeHashDigits; i += 2) {
     const int hi = i < record.contentHash.size() ? HexValue(record.contentHash[i]) : 0;
     const int lo = i + 1 < record.contentHash.size() ? HexValue(record.contentHash[i + 1]) : 0;
@@ -212,6 +213,8 @@ DecodedReplayCode DecodeReplayCode(std::string_view text) {
   }
   if (!r.Unsigned(u) || u > 100000) return damaged();
   rec.level = static_cast<int>(u);
+  if (!r.Unsigned(u) || u > 0xFFFFFFFFu) return damaged();
+  rec.seed = static_cast<uint32_t>(u);
   constexpr std::string_view kHex = "0123456789abcdef";
   for (size_t i = 0; i < kCodeHashDigits; i += 2) {
     uint8_t b = 0;
@@ -227,8 +230,7 @@ DecodedReplayCode DecodeReplayCode(std::string_view text) {
   rec.assists.exactPreview = (flags & 1) != 0;
   rec.assists.leftHanded = (flags & 2) != 0;
   rec.assists.reducedMotion = (flags & 4) != 0;
-  if (!r.Int(rec.assists.aimSensitivity, kMinAimSensitivity, kMaxAimSensitivity))
-    return damaged();
+  if (!r.Int(rec.assists.aimSensitivity, kMinAimSensitivity, kMaxAimSensitivity)) return damaged();
   if (!r.Int(rec.score, -1000000000, 1000000000)) return damaged();
   uint64_t throws = 0;
   if (!r.Unsigned(throws) || throws > bytes.size()) return damaged();
@@ -255,6 +257,16 @@ DecodedReplayCode DecodeReplayCode(std::string_view text) {
   if (!r.AtEnd()) return damaged();
   out.record = std::move(rec);
   return out;
+}
+
+bool IsBetterRun(std::string_view candidate, std::string_view kept) {
+  const DecodedReplayCode a = DecodeReplayCode(candidate);
+  const DecodedReplayCode b = DecodeReplayCode(kept);
+  if (!a.record) return false;
+  if (!b.record) return true;
+  if (a.record->throws.size() != b.record->throws.size())
+    return a.record->throws.size() < b.record->throws.size();
+  return a.record->score > b.record->score;
 }
 
 }  // namespace game

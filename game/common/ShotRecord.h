@@ -25,6 +25,7 @@ struct ShotThrow {
 
 struct ShotRecord {
   int level = 0;              // global level number, 1..60
+  uint32_t seed = 0;          // the level's random numbers started from this seed
   std::string contentHash;    // what the level was made of when it was played (hex)
   int screenWidth = 1280, screenHeight = 800;
   Assists assists;

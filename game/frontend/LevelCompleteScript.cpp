@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,10 +16,12 @@
 #include "game/common/Keys.h"
 #include "game/common/Levels.h"
 #include "game/common/Progress.h"
+#include "game/common/ReplayCode.h"
 #include "game/common/Stars.h"
 #include "game/frontend/Navigation.h"
 #include "game/frontend/RateScript.h"
 #include "game/level/GameManager.h"
+#include "game/level/ReplaySession.h"
 
 namespace game {
 
@@ -55,14 +58,52 @@ void ShowStarRow(engine::World& world, engine::Object* row, int stars) {
 std::optional<int> EarnStarsOfThisWin(engine::World& world) {
   const GameManager* level = world.FindObjectOfType<GameManager>();
   if (!level) return std::nullopt;
-  const std::optional<WonStars> won = StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
+  const std::optional<WonStars> won =
+      StarsOfThisWin(world, level->noOfBallToThrough, level->throwsAtStart);
   if (!won) return std::nullopt;
   engine::Prefs* prefs = engine::Prefs::Instance();
+  if (ReplaySession::Active()) {
+    // A replay cut short shows the page of the win it recorded.
+    if (ReplaySession::LastEnd() != ReplayEnd::Won)
+      return StarsForThrows(static_cast<int>(ReplaySession::Record().throws.size()),
+                            level->throwsAtStart);
+    engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
+                      std::to_string(won->level) + " won on throw " +
+                      std::to_string(won->throwsUsed) + " in a replay");
+    return won->stars;
+  }
   const bool best = prefs && KeepBestStars(*prefs, won->level, won->stars);
   engine::Log::Info("stars " + std::to_string(won->stars) + " for level " +
                     std::to_string(won->level) + " won on throw " +
                     std::to_string(won->throwsUsed) + (best ? ", a new best" : ""));
   return won->stars;
+}
+
+bool HasBestRun(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  return level && !GameManager::BestRunCode(*level).empty();
+}
+
+void ReplayBestRun(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  const std::string code = level ? GameManager::BestRunCode(*level) : std::string();
+  const DecodedReplayCode decoded = DecodeReplayCode(code);
+  if (!decoded.record) {
+    engine::Log::Warning("no best run to replay here");
+    return;
+  }
+  world.time().SetTimeScale(1);
+  ReplaySession::Start(world, *decoded.record, ReplayKind::BestRun);
+}
+
+void CopyBestRunCode(engine::World& world) {
+  const std::optional<int> level = GameManager::SceneLevel(world);
+  const std::string code = level ? GameManager::BestRunCode(*level) : std::string();
+  if (code.empty()) {
+    engine::Log::Warning("no best run to copy here");
+    return;
+  }
+  engine::Clipboard::SetText(code);
 }
 
 void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
@@ -74,14 +115,21 @@ void LevelCompleteScript::Reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
   t.Field("Ls", &LevelCompleteScript::Ls);
   t.Field("Next", &LevelCompleteScript::Next);
   t.Field("Stars", &LevelCompleteScript::Stars);
+  t.Field("Replay", &LevelCompleteScript::Replay);
+  t.Field("CopyCode", &LevelCompleteScript::CopyCode);
   t.Operation("NextBtn", &LevelCompleteScript::NextBtn);
   t.Operation("HomeBtn", &LevelCompleteScript::HomeBtn);
   t.Operation("MGBtn", &LevelCompleteScript::MGBtn);
   t.Operation("ShowAd", &LevelCompleteScript::ShowAd);
+  t.Operation("ReplayBtn", &LevelCompleteScript::ReplayBtn);
+  t.Operation("CopyCodeBtn", &LevelCompleteScript::CopyCodeBtn);
 }
 
 void LevelCompleteScript::OnEnable() {
   HideTopBanner();
+  const bool replayable = HasBestRun(world());
+  if (Replay) Replay->SetActive(replayable);
+  if (CopyCode) CopyCode->SetActive(replayable);
   ScaleInResultParts(Title, frame, Home, Ls, Next);
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int parkLevel = prefs ? prefs->GetInt(keys::kSelectParkLevel) : 0;
@@ -103,6 +151,16 @@ void LevelCompleteScript::Start() {
   if (!prefs) return;
   Progress progress(*prefs);
   const int score = prefs->GetInt(keys::kScore);
+  if (ReplaySession::Active()) {
+    if (LevelScore)
+      LevelScore->text = "LevelScore :" + std::to_string(ReplaySession::ShownScore(score));
+    // A replayed win shows what it scored and opens nothing: the total stays as it was.
+    if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
+      ShowStarRow(world(), Stars.Get(), *stars);
+    if (resultText)
+      resultText->text = "Total Score : " + std::to_string(prefs->GetInt(keys::kTotalScore));
+    return;
+  }
   if (LevelScore) LevelScore->text = "LevelScore :" + std::to_string(score);
   const int total = progress.CompleteWorldLevel();
   // A scene that is no numbered level (a test's) earns nothing and keeps the row as drawn.
@@ -153,6 +211,7 @@ bool LevelCompleteScript::CountsVisible() const {
 }
 
 void LevelCompleteScript::NextBtn() {
+  ReplaySession::Stop(world());
   if (engine::Prefs* prefs = engine::Prefs::Instance()) {
     Progress progress(*prefs);
     const WorldInfo* played = progress.PlayedWorld();
@@ -172,6 +231,7 @@ void LevelCompleteScript::NextBtn() {
 }
 
 void LevelCompleteScript::HomeBtn() {
+  ReplaySession::Stop(world());
   world().scenes().LoadScene(scenes::kMenuScene);
   HideMediumBanner();
 }
@@ -180,6 +240,13 @@ void LevelCompleteScript::MGBtn() {
   navigation::OpenMakerStore(world());
   HideMediumBanner();
 }
+
+void LevelCompleteScript::ReplayBtn() {
+  HideMediumBanner();
+  ReplayBestRun(world());
+}
+
+void LevelCompleteScript::CopyCodeBtn() { CopyBestRunCode(world()); }
 
 void LevelCompleteScript::ShowAd() { ShowResultAds(); }
 

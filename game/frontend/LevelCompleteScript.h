@@ -26,8 +26,16 @@ void ShowStarRow(engine::World& world, engine::Object* row, int stars);
 
 /// The stars of the level just won, kept as the level's best when they beat it, with the log
 /// line that names them; nothing outside a numbered level. Both flows' complete pages call it as
-/// they first open, before their save.
+/// they first open, before their save. A replayed win shows its stars and keeps nothing.
 std::optional<int> EarnStarsOfThisWin(engine::World& world);
+
+/// The complete pages' replay controls, for both flows: plays the level's best run from its
+/// start, and puts its code on the clipboard. Without a best run kept they log why and do
+/// nothing.
+void ReplayBestRun(engine::World& world);
+void CopyBestRunCode(engine::World& world);
+/// The level being shown has a best run kept.
+bool HasBestRun(engine::World& world);
 
 class LevelCompleteScript : public engine::Component {
  public:
@@ -42,6 +50,9 @@ class LevelCompleteScript : public engine::Component {
   engine::Handle<engine::Object> Next;
   /// "Star1".."Star3": the stars earned this time lit, the others dimmed.
   engine::Handle<engine::Object> Stars;
+  /// The controls that replay the level's best run and copy its code; shown when one is kept.
+  engine::Handle<engine::Object> Replay;
+  engine::Handle<engine::Object> CopyCode;
   /// The rating prompt has been asked for in this run; never saved, false at launch.
   static bool rateShown;
 
@@ -63,6 +74,10 @@ class LevelCompleteScript : public engine::Component {
   void HomeBtn();
   /// The maker's store page.
   void MGBtn();
+  /// Plays the level's best run from the level's start; a tap ends it and comes back here.
+  void ReplayBtn();
+  /// The best run's code to the clipboard, to pass on.
+  void CopyCodeBtn();
 
   // The store address is read while the level loads, so the more-games press reads no file.
   void OnSceneLoaded() override;

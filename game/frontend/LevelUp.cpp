@@ -16,6 +16,7 @@
 #include "game/frontend/OneShotSound.h"
 #include "game/frontend/PickedTypes.h"
 #include "game/frontend/ResultsTypes.h"
+#include "game/level/ReplaySession.h"
 
 namespace game {
 
@@ -39,11 +40,24 @@ void LevelUp::OnEnable() {
   // The goal's cheer is a canvas, and canvases are drawn over every camera: left up, it would
   // cover this page, which its own camera draws. The page takes its place.
   if (engine::Object* cheer = world().Find("Goal(Clone)")) cheer->SetActive(false);
+  const bool replayable = HasBestRun(world());
+  for (const char* control : {"replayUp", "codeUp"})
+    if (engine::Object* o = object().FindChild(control)) o->SetActive(replayable);
 }
 
 void LevelUp::Start() {
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (!prefs) return;
+  if (ReplaySession::Active()) {
+    // A replayed win shows what it scored and moves nothing on: the total stays as it was.
+    const int score = ReplaySession::ShownScore(prefs->GetInt(keys::kScore));
+    if (scoreMesh)
+      scoreMesh->text =
+          ": " + std::to_string(score) + "\n: " + std::to_string(prefs->GetInt(keys::kTotalScore));
+    if (const std::optional<int> stars = EarnStarsOfThisWin(world()))
+      ShowStarRow(world(), object().FindChild("AnimationA"), *stars);
+    return;
+  }
   const int level = prefs->GetInt(keys::kLevel) + 1;
   prefs->SetInt(keys::kLevel, level);
   const int score = prefs->GetInt(keys::kScore);
@@ -83,10 +97,22 @@ void LevelUp::CheckPick() {
   if (!hit) return;
   engine::Log::Info(hit->name);
   const std::string& name = hit->name;
-  if (name != "levelUp" && name != "retryUp" && name != "continueUp") return;
+  if (name != "levelUp" && name != "retryUp" && name != "continueUp" && name != "replayUp" &&
+      name != "codeUp")
+    return;
   currentObj_ = hit;
   picked::Glow(hit);
   picked::PlayButtonSound(world());
+  if (name == "replayUp") {
+    ReplayBestRun(world());
+    return;
+  }
+  if (name == "codeUp") {
+    CopyBestRunCode(world());
+    return;
+  }
+  // Leaving the page ends a replay whose page this is.
+  ReplaySession::Stop(world());
   if (name == "levelUp") {
     picked::LoadSceneAfter(*this, scenes::kLevelSelection, kLevelPageDelay);
   } else if (name == "retryUp") {

@@ -2,8 +2,9 @@
 // The picked-object flow's level-complete page, one of the level's result pages. When it first
 // opens it moves "Level" on to the next level, folds the level's score into the total, opens the
 // next level of the mode and, past the 20th and 40th levels, the next mode. Its controls
-// "levelUp", "retryUp" and "continueUp" are picked by a ray from the page's own camera, on the
-// page's own layers.
+// "levelUp", "retryUp" and "continueUp", and "replayUp" and "codeUp" for the level's best run,
+// are picked by a ray from the page's own camera, on the page's own layers. A replayed win shows
+// the page again and moves nothing on.
 #include <string>
 
 #include "engine/core/Component.h"

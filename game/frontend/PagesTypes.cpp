@@ -6,6 +6,7 @@
 #include "game/frontend/ModeSelection.h"
 #include "game/frontend/PageNotice.h"
 #include "game/frontend/ParkLevelSelection.h"
+#include "game/frontend/ReplayCodePage.h"
 #include "game/frontend/SnowLevelSelection.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterPagesTypes(engine::TypeRegistry& registry) {
   registry.Register<DesertLevelSelection>("DesertLevelSelection");
   registry.Register<LevelSelection>("LevelSelection");
   registry.Register<PageNotice>("PageNotice");
+  registry.Register<ReplayCodePage>("ReplayCodePage");
   registry.MarkTemplatesInCode("LevelSelection", {"MenuBgSound"});
 }
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 

@@ -80,22 +80,24 @@ std::optional<int> ThrowsForLevel(int level) {
   return std::nullopt;
 }
 
+// What a numbered level's random numbers start from: the seed of a run that starts in it.
+constexpr uint32_t kLevelSeed = 1;
+
 // The key of a level's best run: its code text.
 std::string BestRunKey(int level) { return "BestRun_L" + std::to_string(level); }
 
 // Keeps the run just won as the level's best when it is: fewer throws, then more points.
-void KeepBestRun(engine::Prefs& prefs, ShotRecord run) {
+void KeepBestRun(engine::Prefs& prefs, const ShotRecord& run) {
   const std::string key = BestRunKey(run.level);
+  const std::string code = EncodeReplayCode(run);
   if (prefs.HasKey(key)) {
-    const DecodedReplayCode kept = DecodeReplayCode(prefs.GetString(key));
+    const std::string keptCode = prefs.GetString(key);
+    const DecodedReplayCode kept = DecodeReplayCode(keptCode);
     // A kept run of another version of the level no longer replays: any new win replaces it.
-    if (kept.record && run.contentHash.starts_with(kept.record->contentHash)) {
-      const size_t keptThrows = kept.record->throws.size();
-      if (keptThrows < run.throws.size()) return;
-      if (keptThrows == run.throws.size() && kept.record->score >= run.score) return;
-    }
+    const bool sameLevel = kept.record && run.contentHash.starts_with(kept.record->contentHash);
+    if (sameLevel && !IsBetterRun(code, keptCode)) return;
   }
-  prefs.SetString(key, EncodeReplayCode(run));
+  prefs.SetString(key, code);
 }
 
 }  // namespace
@@ -103,6 +105,10 @@ void KeepBestRun(engine::Prefs& prefs, ShotRecord run) {
 std::string GameManager::BestRunCode(int level) {
   const engine::Prefs* prefs = engine::Prefs::Instance();
   return prefs ? prefs->GetString(BestRunKey(level)) : std::string();
+}
+
+std::optional<int> GameManager::SceneLevel(engine::World& world) {
+  return LevelOfSceneName(world.scenes().activeScene());
 }
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
@@ -132,6 +138,13 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
   Instance = this;
   ReplaySession::LevelLoaded(world());
+  // A numbered level's random numbers start from the same seed every time it loads, kept with
+  // its throws: the level is the same puzzle on every attempt, and a replay meets the same
+  // balloons, bubbles and pipes the run did, whatever was played before it. The seed is the one
+  // a run started straight into the level has, so such a run plays as it always did.
+  if (!LevelOfSceneName(world().scenes().activeScene())) return;
+  levelSeed = ReplaySession::Playing() ? ReplaySession::Seed() : kLevelSeed;
+  world().random().Seed(levelSeed);
 }
 
 void GameManager::Start() {
@@ -149,7 +162,7 @@ void GameManager::Start() {
   // Only a numbered level's throws are kept for replays: a test scene has no level to replay.
   const std::string scene = world().scenes().activeScene();
   if (std::optional<int> number = LevelOfSceneName(scene))
-    ShotRecorder::Begin(world(), *number, LevelContentHash(world(), scene));
+    ShotRecorder::Begin(world(), *number, levelSeed, LevelContentHash(world(), scene));
 }
 
 void GameManager::ShowBanner() {
@@ -159,7 +172,8 @@ void GameManager::ShowBanner() {
 void GameManager::SetNoOfBalls() {
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int level = prefs ? prefs->GetInt(keys::kLevel) : 0;
-  if (std::optional<int> throws = ThrowsForLevel(level)) noOfBallToThrough = throwsAtStart = *throws;
+  if (std::optional<int> throws = ThrowsForLevel(level))
+    noOfBallToThrough = throwsAtStart = *throws;
 }
 
 void GameManager::CheckScore() {
@@ -211,7 +225,7 @@ void GameManager::KeepRunOfThisWin() {
   engine::Prefs* prefs = engine::Prefs::Instance();
   if (!run || !prefs || run->throws.empty()) return;
   run->score = prefs->GetInt(keys::kScore);
-  KeepBestRun(*prefs, std::move(*run));
+  KeepBestRun(*prefs, *run);
 }
 
 void GameManager::ShowPausePage() {

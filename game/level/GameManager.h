@@ -3,6 +3,7 @@
 // three counters on screen, and the two endings of a level. It decides nothing about physics or
 // input: the launcher reports spent throws, the ball reports points, the goal net starts the
 // completion.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@ class GameManager : public engine::Component {
   int noOfBallToThrough = 0;
   /// The throws the level started with, kept when it starts: the count above only goes down.
   int throwsAtStart = 0;
+  /// The seed the level's random numbers started from when it loaded.
+  uint32_t levelSeed = 0;
   /// The throw-timer ring; may be empty.
   engine::Handle<engine::Object> TimerImage;
 
@@ -61,6 +64,9 @@ class GameManager : public engine::Component {
   void HideGUIStuff();
   /// The code of the level's best run kept in the store ("" when none is kept).
   static std::string BestRunCode(int level);
+  /// The global number of the numbered level being played ("Level5": 5); nothing in any other
+  /// scene.
+  static std::optional<int> SceneLevel(engine::World& world);
   // Entry points scene controls may bind to; they do nothing.
   void HidePausePage() {}
   void ButtonClick() {}

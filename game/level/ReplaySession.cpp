@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/common/Assists.h"
 #include "game/common/Levels.h"
+#include "game/level/BallSoccer.h"
 #include "game/level/GameManager.h"
 #include "game/level/LauncherReady.h"
 
@@ -61,6 +62,9 @@ void ShowCompletePage() {
 // Where the player goes when a session ends without its win: back to what they came from.
 void GoBack(engine::World& world, ReplayEnd end) {
   lastEnd = end;
+  // A throw the session was aiming is dropped, not thrown: letting go of the played-back pointer
+  // must not kick the ball under the page.
+  for (BallSoccer* launcher : world.FindObjectsOfType<BallSoccer>()) launcher->isPressed = false;
   const ReplayKind kind = session.kind;
   const std::string cameFrom = session.cameFrom;
   if (kind == ReplayKind::BestRun) {
@@ -159,7 +163,14 @@ void Start(engine::World& world, ShotRecord record, ReplayKind kind) {
   input->SetPlayback(Feed);
   engine::Log::Info("replay of Level" + std::to_string(session.record.level) + ": " +
                     std::to_string(session.record.throws.size()) + " throws");
-  world.scenes().LoadScene(LevelSceneName(session.record.level));
+  const std::string scene = LevelSceneName(session.record.level);
+  if (world.time().frameCount() == 0 && cameFrom == scene && !world.scenes().HasPendingLoad()) {
+    // The level is loaded and no frame has run: it is at its start already.
+    session.phase = Phase::Playing;
+    world.random().Seed(session.record.seed);
+    return;
+  }
+  world.scenes().LoadScene(scene);
 }
 
 bool Active() { return session.phase != Phase::Off; }
@@ -174,6 +185,11 @@ void Stop(engine::World& world) {
 
 ReplayEnd LastEnd() { return lastEnd; }
 int ThrowsPlayed() { return session.throwIndex; }
+uint32_t Seed() { return session.record.seed; }
+const ShotRecord& Record() { return session.record; }
+int ShownScore(int scoreInStore) {
+  return lastEnd == ReplayEnd::Won ? scoreInStore : session.record.score;
+}
 
 void LevelLoaded(engine::World& world) {
   if (session.phase == Phase::Loading &&

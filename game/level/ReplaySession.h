@@ -14,6 +14,7 @@
 //                on, Demo restarts the level
 // A BestRun or Code session stays active while its complete page is up, and ends when the
 // player leaves that page (any scene load, or Stop).
+#include <cstdint>
 #include <string>
 
 #include "game/common/ShotRecord.h"
@@ -49,6 +50,13 @@ void Stop(engine::World& world);
 ReplayEnd LastEnd();
 /// The throws of the record played so far.
 int ThrowsPlayed();
+/// The record of the session (empty when none is active).
+const ShotRecord& Record();
+/// The points a complete page shows for the session: the replay's own when it won, the
+/// record's (the win it recorded) when it was cut short.
+int ShownScore(int scoreInStore);
+/// The seed the record's level started its random numbers from.
+uint32_t Seed();
 
 // --- the level's bookkeeper reports to the session ---------------------------------------------
 /// A level scene has just loaded (its bookkeeper woke). The session's own load starts the

@@ -14,7 +14,7 @@
 
 namespace game {
 
-void ShotRecorder::Begin(engine::World& world, int level, std::string contentHash) {
+void ShotRecorder::Begin(engine::World& world, int level, uint32_t seed, std::string contentHash) {
   ShotRecorder* recorder = world.GetSystem<ShotRecorder>();
   // Added after the input and the UI, so it reads the frame's sampled pointer and knows whether
   // a control took the press.
@@ -24,6 +24,7 @@ void ShotRecorder::Begin(engine::World& world, int level, std::string contentHas
   recorder->armed_ = recorder->pressed_ = false;
   recorder->recording_ = !ReplaySession::Active();
   recorder->record_.level = level;
+  recorder->record_.seed = seed;
   recorder->record_.contentHash = std::move(contentHash);
   const engine::InputSystem& input = engine::InputSystem::Of(world);
   recorder->record_.screenWidth = input.screenWidth();
@@ -80,6 +81,13 @@ void ShotRecorder::EarlyUpdate(engine::World& world) {
 
 namespace {
 
+// The pages a level shows when it ends belong to the flow playing it (each flow has its own) and
+// play no part in the level: a run is the same game under either flow, and a page redrawn is no
+// new version of the level.
+bool IsResultPage(const std::string& name) {
+  return name == "LevelCompletePage" || name == "LevelFailPage" || name == "RatePage";
+}
+
 void CollectNames(const nlohmann::json& j, std::set<std::string>& out) {
   if (j.is_string()) {
     out.insert(j.get<std::string>());
@@ -106,7 +114,8 @@ std::string LevelContentHash(engine::World& world, const std::string& scene) {
   while (!names.empty()) {
     const std::string name = *names.begin();
     names.erase(names.begin());
-    if (!seen.insert(name).second || !engine::Content::IsValidName(name)) continue;
+    if (!seen.insert(name).second || !engine::Content::IsValidName(name) || IsResultPage(name))
+      continue;
     if (!world.templates().File(name)) continue;
     const nlohmann::json* t = world.templates().Get(name, error);
     if (!t) continue;

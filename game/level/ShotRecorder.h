@@ -19,8 +19,9 @@ namespace game {
 class ShotRecorder : public engine::System {
  public:
   /// Starts a fresh record for the level just loaded, adding the recorder to the world when it
-  /// has none. `contentHash` is what the level is made of (LevelContentHash).
-  static void Begin(engine::World& world, int level, std::string contentHash);
+  /// has none. `seed` started the level's random numbers; `contentHash` is what the level is
+  /// made of (LevelContentHash).
+  static void Begin(engine::World& world, int level, uint32_t seed, std::string contentHash);
   /// The world's record so far; nothing when the world has no recorder or it records nothing.
   static std::optional<ShotRecord> Current(const engine::World& world);
 
@@ -29,15 +30,16 @@ class ShotRecorder : public engine::System {
  private:
   bool recording_ = false;
   ShotRecord record_;
-  int frames_ = 0;       // frames in which the game's time ran since Begin
-  bool armed_ = false;   // the launcher took input for the coming throw
-  int readyAt_ = 0;      // frames_ when it did
-  bool pressed_ = false; // a recorded press is down
+  int frames_ = 0;        // frames in which the game's time ran since Begin
+  bool armed_ = false;    // the launcher took input for the coming throw
+  int readyAt_ = 0;       // frames_ when it did
+  bool pressed_ = false;  // a recorded press is down
   float lastX_ = 0, lastY_ = 0;
 };
 
 /// A hash (hex SHA-256) of what the level scene is made of: the scene's objects and every template
-/// they copy by name, and the templates those copy in turn.
+/// they copy by name, and the templates those copy in turn; the result pages, which each flow has
+/// its own of, are left out.
 std::string LevelContentHash(engine::World& world, const std::string& scene);
 
 }  // namespace game

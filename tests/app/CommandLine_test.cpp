@@ -29,6 +29,8 @@ std::string Describe(const CommandLine& c) {
   opt("log", c.logFile);
   opt("prefs", c.prefsPath);
   opt("content", c.contentDir);
+  opt("clipboard", c.clipboard);
+  s << "window=" << c.window << " code=" << c.replayCode << " ";
   s << "dt=" << c.fixedDt << " level=" << static_cast<int>(c.logLevel)
     << " screen=" << c.screenWidth << "x" << c.screenHeight << " seed=" << c.seed << " shots=";
   for (const TimedScreenshot& shot : c.screenshots) s << shot.seconds << ":" << shot.path << ",";
@@ -71,6 +73,19 @@ TEST(CommandLine, ParsesGoodArgumentLists) {
        }},
       {{"--frames", "0"}, [](CommandLine& c) { c.frames = 0; }},
       {{"--help"}, [](CommandLine& c) { c.command = Command::Help; }},
+      {{"replay", "KS1-ABC", "--window", "--prefs", "p.db", "--log", "r.log"},
+       [](CommandLine& c) {
+         c.command = Command::Replay;
+         c.replayCode = "KS1-ABC";
+         c.window = true;
+         c.prefsPath = "p.db";
+         c.logFile = "r.log";
+       }},
+      {{"--headless", "--clipboard", "KS1-ABC DEF"},
+       [](CommandLine& c) {
+         c.headless = true;
+         c.clipboard = "KS1-ABC DEF";
+       }},
       {{"--scene", "X", "--version"},
        [](CommandLine& c) {
          c.command = Command::Version;
@@ -169,6 +184,9 @@ TEST(CommandLine, RefusesBadArgumentListsWithAReason) {
       {{"prefs", "get", "Score", "--string"}, "--string only goes with 'prefs set'"},
       {{"prefs", "list", "--yes"}, "--yes only goes with 'prefs reset'"},
       {{"check", "Level1"}, "check takes no arguments, only --content DIR"},
+      {{"replay"}, "replay takes one CODE"},
+      {{"replay", "KS1-A", "KS1-B"}, "replay takes one CODE"},
+      {{"replay", "KS1-A", "--all"}, "--all only goes with 'kickshot solve'"},
       {{"check", "--headless"}, "--headless does not apply to 'kickshot check'"},
       {{"check", "--prefs", "p.db"}, "--prefs does not apply to 'kickshot check'"},
   };
@@ -184,11 +202,27 @@ TEST(CommandLine, RefusesBadArgumentListsWithAReason) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheScriptEvents) {
   std::string usage = UsageText();
-  for (const char* word :
-       {"--scene", "--headless", "--seconds", "--frames", "--fixed-dt", "--input", "--log",
-        "--log-level", "--prefs", "--screen", "--seed", "--content", "--screenshot-at",
-        "prefs reset --yes", "check [--content DIR]", "button1 down X Y", "app pause",
-        "dump PATH"})
+  for (const char* word : {"--scene",
+                           "--headless",
+                           "--seconds",
+                           "--frames",
+                           "--fixed-dt",
+                           "--input",
+                           "--log",
+                           "--log-level",
+                           "--prefs",
+                           "--screen",
+                           "--seed",
+                           "--content",
+                           "--screenshot-at",
+                           "prefs reset --yes",
+                           "check [--content DIR]",
+                           "button1 down X Y",
+                           "app pause",
+                           "dump PATH",
+                           "replay CODE [--window]",
+                           "--window",
+                           "--clipboard"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
