@@ -6,6 +6,7 @@
 
 #include "game/common/Assists.h"
 #include "game/common/Keys.h"
+#include "game/common/ReplayCode.h"
 
 namespace game {
 namespace {
@@ -32,9 +33,9 @@ constexpr std::array kTable = {
     // only grow, and a hint taken on either copy stays taken.
     MergeRow{"FailPages_L#", MergeRule::Furthest},
     MergeRow{"Hints_L#", MergeRule::Furthest},
-    // A level's best run, as a shot code: the run this copy keeps stays; one from the file is
-    // added for a level this copy has none for.
-    MergeRow{"BestRun_L#", MergeRule::Own},
+    // A level's best run, as a shot code: the better of the two runs (fewer throws, then more
+    // points), as a win on this copy would choose.
+    MergeRow{"BestRun_L#", MergeRule::BetterRun},
     // Choices and switches. "Score" is the level in play's and starts again at 0 with every
     // level, and "Level" is the picked level, lowered by picking an earlier one: neither is
     // progress kept.
@@ -112,7 +113,8 @@ Prefs::Entry MergedValue(const std::optional<Prefs::Entry>& stored, const Prefs:
       return IsOpen(*stored) ? *stored : imported;
     case MergeRule::Imported:
       return imported;
-    case MergeRule::Own:
+    case MergeRule::BetterRun:
+      return IsBetterRun(imported.stringValue, stored->stringValue) ? imported : *stored;
     case MergeRule::Kept:
       return *stored;
   }

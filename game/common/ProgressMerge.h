@@ -12,8 +12,8 @@
 // - Imported: choices, switches and the level in play ("SelectMode", "Level", "ModeNo", "Sound",
 //   "IsSound", "Score"): they go up and down as a player plays, so no value is further than
 //   another; the file's value is taken, as the player carrying it expects.
-// - Own: a level's best run ("BestRun_L7"), a code that no number orders: the store's own stays,
-//   and the file's is added for a level the store has none for.
+// - BetterRun: a level's best run ("BestRun_L7"), a shot code: the better run of the two stays
+//   (fewer throws, then more points); a code that does not read back loses to one that does.
 // - Kept: any other key, such as one a newer build wrote: added when the store lacks it, and left
 //   as the store holds it otherwise. Without knowing whether it grows, overwriting it could cost
 //   progress, and refusing the whole file for it would cost all the rest.
@@ -28,7 +28,7 @@
 
 namespace game {
 
-enum class MergeRule { Furthest, Opened, Imported, Own, Kept };
+enum class MergeRule { Furthest, Opened, Imported, BetterRun, Kept };
 
 struct MergeRow {
   /// A key, where '#' stands for a decimal number ("IsLevelLockM#L#").
