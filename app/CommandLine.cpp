@@ -217,8 +217,8 @@ const std::vector<Option>& Options() {
          return std::string();
        }},
       {"--solutions", "DIR", kSheet,
-       "sheet: where the solution scripts are read for each level's window (default: "
-       "tests/fixtures/solutions beside the content folder)",
+       "sheet: where the solution scripts are read for each level's window (default: the "
+       "content folder's solutions/)",
        [](CommandLine& c, V v) {
          c.solutionsDir = v[0];
          return std::string();

@@ -14,6 +14,7 @@
 #include "game/level/BallSoccer.h"
 #include "game/level/HintKeys.h"
 #include "game/level/HintTarget.h"
+#include "game/level/NetManager.h"
 #include "game/level/ReplaySession.h"
 #include "game/level/TrajectoryPreview.h"
 
@@ -62,6 +63,13 @@ void HintGuide::OnSceneLoaded() {
 }
 
 void HintGuide::Start() {
+  // The rig's kicker and goal come from templates of their own, so they are found here rather
+  // than named in the rig's data: a name reaching into another template's insides would make a
+  // fault in that template read as a fault in the rig.
+  engine::Object* rig = object().transform().parent();
+  if (!launcher && rig) launcher = rig->FindChild("PlayerRig/BallPoint");
+  if (!goal)
+    if (const NetManager* net = world().FindObjectOfType<NetManager>()) goal = &net->object();
   const engine::Prefs* prefs = engine::Prefs::Instance();
   const int taken = prefs && level_ ? hints::HintsTaken(*prefs, *level_) : 0;
   Show(std::min(taken, 2));

@@ -26,7 +26,7 @@ using apptest::ReadText;
 using apptest::ScratchDir;
 using apptest::Seen;
 
-const std::filesystem::path kSolutions = std::filesystem::path(KS_FIXTURES_DIR) / "solutions";
+const std::filesystem::path kSolutions = std::filesystem::path(KS_CONTENT_DIR) / "solutions";
 
 // A pull of a few pixels: the ball drops at the kicker's feet and the throw is spent.
 const std::string kMiss =
