@@ -142,9 +142,13 @@ void GameManager::Awake() {
   // its throws: the level is the same puzzle on every attempt, and a replay meets the same
   // balloons, bubbles and pipes the run did, whatever was played before it. The seed is the one
   // a run started straight into the level has, so such a run plays as it always did.
-  if (!LevelOfSceneName(world().scenes().activeScene())) return;
+  const std::string scene = world().scenes().activeScene();
+  if (!LevelOfSceneName(scene)) return;
   levelSeed = ReplaySession::Playing() ? ReplaySession::Seed() : kLevelSeed;
   world().random().Seed(levelSeed);
+  // What the level is made of, worked out while it loads: the hash reads the scene's file, and
+  // no frame of play may touch the disk.
+  contentHash_ = LevelContentHash(world(), scene);
 }
 
 void GameManager::Start() {
@@ -162,7 +166,7 @@ void GameManager::Start() {
   // Only a numbered level's throws are kept for replays: a test scene has no level to replay.
   const std::string scene = world().scenes().activeScene();
   if (std::optional<int> number = LevelOfSceneName(scene))
-    ShotRecorder::Begin(world(), *number, levelSeed, LevelContentHash(world(), scene));
+    ShotRecorder::Begin(world(), *number, levelSeed, contentHash_);
 }
 
 void GameManager::ShowBanner() {

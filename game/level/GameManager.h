@@ -77,6 +77,8 @@ class GameManager : public engine::Component {
   // The throws of the win just scored, kept as the level's best run when they are.
   void KeepRunOfThisWin();
   void PlaySound(const std::string& clipName);
+
+  std::string contentHash_;  // the level's, from its load
 };
 
 }  // namespace game
