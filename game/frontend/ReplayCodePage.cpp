@@ -10,6 +10,7 @@
 #include "engine/platform/Clipboard.h"
 #include "game/common/Levels.h"
 #include "game/common/ReplayCode.h"
+#include "game/level/Hints.h"
 #include "game/level/ReplaySession.h"
 #include "game/level/ShotRecorder.h"
 
@@ -63,7 +64,17 @@ std::string ReplayCodePage::Refusal(engine::World& world, const std::string& cod
     return "made for " + scene + ", which this game does not have";
   if (!LevelContentHash(world, scene).starts_with(decoded.record->contentHash))
     return "made for another version of " + scene;
-  return ReplaySession::Refusal(world, *decoded.record);
+  return ReplaySession::Refusal(world, OnThisScreen(world, *decoded.record));
+}
+
+ShotRecord ReplayCodePage::OnThisScreen(engine::World& world, const ShotRecord& record) {
+  // A friend's phone is seldom the size of ours: the code's pulls are laid onto this screen as
+  // the solutions' are for the hints (presses where they fall, pulls by the smaller scale). Small
+  // differences in aim can change a close shot, so the play that follows is the check.
+  const engine::InputSystem& input = engine::InputSystem::Of(world);
+  if (input.screenWidth() == record.screenWidth && input.screenHeight() == record.screenHeight)
+    return record;
+  return hints::RecordOnScreen(record, input.screenWidth(), input.screenHeight());
 }
 
 void ReplayCodePage::Start() {
@@ -103,7 +114,7 @@ void ReplayCodePage::PasteAndPlay() {
     ShowReason(why);
     return;
   }
-  const ShotRecord record = *DecodeReplayCode(code).record;
+  const ShotRecord record = OnThisScreen(world(), *DecodeReplayCode(code).record);
   started = {true, record.level, record.throws.size()};
   ReplaySession::Start(world(), record, ReplayKind::Code);
 }

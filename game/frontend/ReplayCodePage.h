@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/common/ShotRecord.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ class ReplayCodePage : public engine::Component {
 
   /// Why a code cannot be played in this world, "" when it can.
   static std::string Refusal(engine::World& world, const std::string& code);
+  /// The record laid onto this world's screen (unchanged when the sizes match).
+  static ShotRecord OnThisScreen(engine::World& world, const ShotRecord& record);
 
  private:
   void ShowReason(const std::string& why);

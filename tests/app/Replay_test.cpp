@@ -298,9 +298,11 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
     std::string name, clipboard;
     std::string scene;   // where the player is at the end
     std::string reason;  // what the page says there ("" on the level's complete page)
+    std::string screen = "1280x800";  // the screen the code is pasted on
   };
   const std::vector<Case> cases = {
       {"a code that wins", code, "Level1", ""},
+      {"a code made on a smaller screen", code, "Level1", "", "2400x1080"},
       {"a typo", code.substr(0, code.size() - 1), "CodeEntry", "Refused: damaged code"},
       {"another version of the level", game::EncodeReplayCode(otherVersion), "CodeEntry",
        "Refused: made for another version of Level1"},
@@ -316,7 +318,8 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
     const apptest::BinaryResult r =
         apptest::RunKickshot({"--headless", "--content", content.string(), "--scene", "CodeEntry",
                               "--input", "paste.txt", "--log", "run.log", "--prefs", "p.db",
-                              "--clipboard", c.clipboard, "--seconds", "20"},
+                              "--clipboard", c.clipboard, "--seconds", "20", "--screen",
+                              c.screen},
                              dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json end = Parsed(dir / "end.json");
