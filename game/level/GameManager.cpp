@@ -163,6 +163,7 @@ void GameManager::Start() {
   if (std::optional<int> level = LabelledLevel(world(), prefs))
     SetText(levelCount, "Level :" + std::to_string(*level));
   SetActive(LevelCompletePage, false);
+  ShowReplayBanner(ReplaySession::Playing());
   // Only a numbered level's throws are kept for replays: a test scene has no level to replay.
   const std::string scene = world().scenes().activeScene();
   if (std::optional<int> number = LevelOfSceneName(scene))
@@ -240,9 +241,21 @@ void GameManager::ShowPausePage() {
 
 void GameManager::HideGUIStuff() {
   SetActive(pauseBtn, false);
+  ShowReplayBanner(false);
   Hide(ballCountText);
   Hide(scoreCount);
   Hide(levelCount);
+}
+
+void GameManager::ShowReplayBanner(bool shown) {
+  engine::Object* rig = object().transform().parent();
+  engine::Object* banner = rig ? rig->FindChild("Canvas/ReplayBanner") : nullptr;
+  if (!banner) return;
+  banner->SetActive(shown);
+  if (!shown) return;
+  if (auto* text = banner->GetComponent<engine::Text>())
+    text->text = ReplaySession::Kind() == ReplayKind::Demo ? "Solution - tap to stop"
+                                                           : "Replay - tap to stop";
 }
 
 // Sounds of the level are heard where the listener is: at the main camera.

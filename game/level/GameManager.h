@@ -77,6 +77,8 @@ class GameManager : public engine::Component {
   // The throws of the win just scored, kept as the level's best run when they are.
   void KeepRunOfThisWin();
   void PlaySound(const std::string& clipName);
+  // The line that says a recorded run is playing, not the player's own.
+  void ShowReplayBanner(bool shown);
 
   std::string contentHash_;  // the level's, from its load
 };

@@ -111,8 +111,19 @@ TEST(Replay, ACodePlaysInAFreshCopyToTheStateOfTheWinItRecords) {
   const nlohmann::json original = Parsed(dir / "won.json");
   ASSERT_TRUE(original.is_object());
   // Every object where it was, every field as it was: the ball in the net, the launcher, the
-  // dots, the camera, the score on screen.
-  EXPECT_EQ(Parsed(other / "replayed.json"), original);
+  // dots, the camera, the score on screen. Only the line saying a replay is playing differs.
+  nlohmann::json seen = Parsed(other / "replayed.json");
+  ASSERT_TRUE(seen.is_object());
+  for (nlohmann::json& rig : seen["objects"])
+    if (rig.value("name", "") == "LevelRig")
+      for (nlohmann::json& child : rig["children"])
+        if (child.value("name", "") == "Canvas")
+          for (nlohmann::json& element : child["children"])
+            if (element.value("name", "") == "ReplayBanner") {
+              EXPECT_TRUE(element["active"].get<bool>()) << "the replay says it is one";
+              element["active"] = false;
+            }
+  EXPECT_EQ(seen, original);
   EXPECT_FALSE(std::filesystem::exists(other / "theirs.db")) << "a replay writes no store";
 }
 
@@ -205,12 +216,18 @@ TEST(Replay, ATapEndsTheReplayBackOnTheCompletePage) {
   ScratchDir dir;
   const Played run = PlayLevel1(dir, Level1Win() +
                                          "8.5 tap CompleteReplayBtn\n"
+                                         "8.8 dump replaying.json\n"
                                          "8.9 down 100 100\n8.95 up\n"
                                          "9.5 dump tapped.json\n"
                                          "14 dump later.json\n14.1 quit\n");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(Occurrences(run.log, "Loaded scene Level1"), 2u) << run.log;
+  // While it plays, the level says whose shots these are and how to stop them.
+  const nlohmann::json replaying = Parsed(dir / "replaying.json");
+  EXPECT_EQ(Seen(replaying, "LevelRig/Canvas/ReplayBanner", "active"), "true");
+  EXPECT_EQ(Seen(replaying, "LevelRig/Canvas/ReplayBanner", "Text.text"), "Replay - tap to stop");
   for (const char* dump : {"tapped.json", "later.json"}) {
+    EXPECT_EQ(Seen(Parsed(dir / dump), "LevelRig/Canvas/ReplayBanner", "active"), "false") << dump;
     const nlohmann::json seen = Parsed(dir / dump);
     EXPECT_EQ(Seen(seen, "LevelRig/Canvas/LevelCompletePage", "active"), "true") << dump;
     // The page of the win the replay recorded, not of the replay cut short.
