@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "game/common/Assists.h"
 #include "game/common/ReplayCode.h"
 #include "tests/app/BinaryRun.h"
 #include "tests/app/SceneDump.h"
@@ -316,10 +317,14 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
     std::string scene;   // where the player is at the end
     std::string reason;  // what the page says there ("" on the level's complete page)
     std::string screen = "1280x800";  // the screen the code is pasted on
+    int aimSensitivity = 100;          // the player's own setting where it is pasted
   };
   const std::vector<Case> cases = {
       {"a code that wins", code, "Level1", ""},
       {"a code made on a smaller screen", code, "Level1", "", "2400x1080"},
+      // The code's own assists play it: with this player's own setting (half as much drag again
+      // for a full shot) the same pull falls short of the net.
+      {"a player whose aim needs more drag", code, "Level1", "", "1280x800", 150},
       {"a typo", code.substr(0, code.size() - 1), "CodeEntry", "Refused: damaged code"},
       {"another version of the level", game::EncodeReplayCode(otherVersion), "CodeEntry",
        "Refused: made for another version of Level1"},
@@ -330,6 +335,11 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir / "end.json");
+    {
+      engine::Prefs prefs(dir / "p.db", std::chrono::hours(1));
+      prefs.SetInt(game::kAssistAimSensitivity, c.aimSensitivity);
+      ASSERT_TRUE(prefs.Save());
+    }
     dir.Write("paste.txt",
               "0.5 tap ReplayCodeBtn\n1.2 tap PasteBtn\n16 dump end.json\n16.1 quit\n");
     const apptest::BinaryResult r =
