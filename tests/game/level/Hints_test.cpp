@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,19 +117,23 @@ TEST(HintSolution, TheDemonstrationIsMadeForTheScreenItIsShownOn) {
 // header says the solver won with.
 TEST(HintSolution, EveryLevelShipsASolutionTheGameReads) {
   const engine::Content content{std::filesystem::path(KS_CONTENT_DIR)};
-  const std::regex header("in ([0-9]+) throws?");
   for (int level = 1; level <= kLevelCount; ++level) {
     SCOPED_TRACE(LevelSceneName(level));
     std::ifstream file(std::filesystem::path(KS_CONTENT_DIR) / "solutions" /
                        (LevelSceneName(level) + ".txt"));
     std::string first;
     std::getline(file, first);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(first, m, header)) << first;
+    // "... won by `kickshot solve` in 2 throws (...)". (Read by hand: std::regex trips a false
+    // warning of g++ 12 under the sanitizer build.)
+    const size_t in = first.find(" in ");
+    ASSERT_NE(in, std::string::npos) << first;
+    const std::string count = first.substr(in + 4, first.find(' ', in + 4) - (in + 4));
+    ASSERT_FALSE(count.empty()) << first;
+    ASSERT_TRUE(first.compare(in + 4 + count.size(), 6, " throw") == 0) << first;
     const std::optional<hints::Solution> s = hints::LoadSolution(content, level);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->record.level, level);
-    EXPECT_EQ(s->record.throws.size(), std::stoul(m[1]));
+    EXPECT_EQ(s->record.throws.size(), std::stoul(count));
     EXPECT_GT(s->firstPull.Length(), 5.0f) << "a pull long enough to aim";
   }
 }
