@@ -557,19 +557,28 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder
 // load request mid-play, a template placed by the level that holds it and copied on its own as
 // the game copies run-time templates. No crash, no hang, and every refusal one line that names
 // the file and the place in it. Mutants that fail are kept in the build folder to be looked at.
-TEST(LoaderFuzz, MutatedShippedFilesLoadOrAreRefusedClearly) {
+// The files are dealt round a few shards that run side by side; each file's mutants come from
+// dice of its own, so a file meets the same mutants whichever shard plays it.
+class LoaderFuzzShard : public testing::TestWithParam<int> {};
+constexpr int kFuzzShards = 4;
+
+TEST_P(LoaderFuzzShard, MutatedShippedFilesLoadOrAreRefusedClearly) {
   constexpr int kCasesPerFile = 12;
+  const int shard = GetParam();
   PlayWorld play;
   ASSERT_TRUE(play.ok());
-  const std::filesystem::path kept = std::filesystem::path(KS_BUILD_DIR) / "fuzz-failures";
+  const std::filesystem::path kept = std::filesystem::path(KS_BUILD_DIR) / "fuzz-failures" /
+                                     ("shard-" + std::to_string(shard));
   std::filesystem::remove_all(kept);
   HangGuard guard(30);
-  Dice dice(20240611);
   int loaded = 0, refused = 0;
   std::vector<std::pair<std::string, std::filesystem::path>> seeds;  // folder, file
   for (const char* folder : {"scenes", "templates"})
     for (const auto& file : JsonFiles(kContent / folder)) seeds.emplace_back(folder, file);
-  for (const auto& [folder, seed] : seeds) {
+  for (size_t index = 0; index < seeds.size(); ++index) {
+    if (static_cast<int>(index % kFuzzShards) != shard) continue;
+    const auto& [folder, seed] = seeds[index];
+    Dice dice(20240611 + index);
     const std::string original = ReadText(seed);
     const std::string name = seed.stem().string();
     const bool isScene = std::string(folder) == "scenes";
@@ -610,7 +619,10 @@ TEST(LoaderFuzz, MutatedShippedFilesLoadOrAreRefusedClearly) {
       }
     }
   }
-  std::printf("LoaderFuzz: %d cases loaded and played, %d refused\n", loaded, refused);
+  std::printf("LoaderFuzz shard %d: %d cases loaded and played, %d refused\n", shard, loaded,
+              refused);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoaderFuzz, LoaderFuzzShard, testing::Range(0, kFuzzShards));
 
 }  // namespace

@@ -318,6 +318,7 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
     std::string reason;  // what the page says there ("" on the level's complete page)
     std::string screen = "1280x800";  // the screen the code is pasted on
     int aimSensitivity = 100;          // the player's own setting where it is pasted
+    int endsBy = 16;                   // seconds: a played code needs its level's whole run
   };
   const std::vector<Case> cases = {
       {"a code that wins", code, "Level1", ""},
@@ -325,12 +326,14 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
       // The code's own assists play it: with this player's own setting (half as much drag again
       // for a full shot) the same pull falls short of the net.
       {"a player whose aim needs more drag", code, "Level1", "", "1280x800", 150},
-      {"a typo", code.substr(0, code.size() - 1), "CodeEntry", "Refused: damaged code"},
+      {"a typo", code.substr(0, code.size() - 1), "CodeEntry", "Refused: damaged code",
+       "1280x800", 100, 3},
       {"another version of the level", game::EncodeReplayCode(otherVersion), "CodeEntry",
-       "Refused: made for another version of Level1"},
+       "Refused: made for another version of Level1", "1280x800", 100, 3},
       {"a run that does not win", game::EncodeReplayCode(missed), "CodeEntry",
        "Refused: does not win Level1: the ball missed on its only throw"},
-      {"nothing copied", " ", "CodeEntry", "Refused: the clipboard holds no code"},
+      {"nothing copied", " ", "CodeEntry", "Refused: the clipboard holds no code", "1280x800", 100,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,8 +343,9 @@ TEST(Replay, TheCodePagePlaysAPastedCodeOrSaysWhyNot) {
       prefs.SetInt(game::kAssistAimSensitivity, c.aimSensitivity);
       ASSERT_TRUE(prefs.Save());
     }
-    dir.Write("paste.txt",
-              "0.5 tap ReplayCodeBtn\n1.2 tap PasteBtn\n16 dump end.json\n16.1 quit\n");
+    dir.Write("paste.txt", "0.5 tap ReplayCodeBtn\n1.2 tap PasteBtn\n" +
+                               std::to_string(c.endsBy) + " dump end.json\n" +
+                               std::to_string(c.endsBy) + ".1 quit\n");
     const apptest::BinaryResult r =
         apptest::RunKickshot({"--headless", "--content", content.string(), "--scene", "CodeEntry",
                               "--input", "paste.txt", "--log", "run.log", "--prefs", "p.db",
