@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/Stars.h"
 #include "game/level/HintGuide.h"
 #include "game/level/HintKeys.h"
@@ -15,6 +16,7 @@ namespace game {
 void HintOffer::Reflect(engine::TypeBuilder<HintOffer>& t) {
   t.Field("button", &HintOffer::button);
   t.Field("label", &HintOffer::label);
+  t.Field("beside", &HintOffer::beside);
 }
 
 void HintOffer::OnEnable() {
@@ -26,6 +28,11 @@ void HintOffer::OnEnable() {
                        !ReplaySession::Active() && world().FindObjectOfType<HintGuide>();
   button->SetActive(offered);
   if (offered && label) label->text = hints::ButtonLabel(hints::HintsTaken(*prefs, *level));
+  engine::RectTransform* rect = beside ? beside->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect) {
+    if (!besideAt_) besideAt_ = rect->anchoredPosition;
+    rect->anchoredPosition = {offered ? besideAt_->x : 0, besideAt_->y};
+  }
 }
 
 }  // namespace game

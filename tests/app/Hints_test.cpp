@@ -32,6 +32,7 @@ const std::filesystem::path kSolutions = std::filesystem::path(KS_CONTENT_DIR) /
 
 const std::string kButton = "LevelRig/Canvas/PausePage/HintButton";
 const std::string kLabel = kButton + "/Label";
+const std::string kSettings = "LevelRig/Canvas/PausePage/PauseSettingsButton";
 const std::string kRing = "LevelRig/Hints/Ring";
 const std::string kGhost = "LevelRig/Hints/Ghost";
 
@@ -101,6 +102,9 @@ TEST(HintRuns, TheHintIsOfferedOnlyOnceTheFailedPageWasShownTwiceInEitherFlow) {
       SCOPED_TRACE("play " + std::to_string(play));
       Play(dir, flow, "Level1", kLookAtPause + "1 wait ready\n" + kFailLevel);
       EXPECT_EQ(Seen(Dump(dir, "paused.json"), kButton, "active"), "false");
+      // The settings button then has the row to itself, in its middle.
+      EXPECT_EQ(Seen(Dump(dir, "paused.json"), kSettings, "RectTransform.anchoredPosition"),
+                "[0.0,-150.0]");
       EXPECT_EQ(Seen(Dump(dir, "failed.json"), "LevelRig/Canvas/LevelFailPage", "active"), "true");
       EXPECT_EQ(Stored(dir / "prefs.db", "FailPages_L1"), play);
     }
@@ -108,6 +112,8 @@ TEST(HintRuns, TheHintIsOfferedOnlyOnceTheFailedPageWasShownTwiceInEitherFlow) {
     const nlohmann::json paused = Dump(dir, "paused.json");
     EXPECT_EQ(Seen(paused, kButton, "active"), "true");
     EXPECT_EQ(Seen(paused, kLabel, "Text.text"), "Hint 1 of 3");
+    EXPECT_EQ(Seen(paused, kSettings, "RectTransform.anchoredPosition"), "[150.0,-150.0]")
+        << "beside the hint";
     // Looking is not taking: nothing is kept until the button is pressed.
     EXPECT_EQ(Stored(dir / "prefs.db", "Hints_L1"), std::nullopt);
     // The failed pages of one level earn no hints for another.
