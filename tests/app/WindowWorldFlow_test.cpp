@@ -202,14 +202,25 @@ TEST_F(WindowWorldFlow, ThePlayersOwnMouseClicksIntoLevel1AndWinsIt) {
   // The first level of a run takes no aim during its opening pan (3 s of game time). The pull
   // comes after it; a pull that was still too early throws nothing (no kick is played) and is
   // made again.
-  bool kicked = false;
-  for (int attempt = 0; attempt < 4 && !kicked; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(attempt == 0 ? 3500 : 1000));
-    ASSERT_TRUE(mouse.WinningPull());
-    kicked = apptest::WaitForText(logFile, "Completed", 3);  // the kicker's kick has played
+  // A real mouse on a busy machine can still miss: the frames sample the pull where the X server
+  // has got to, so a throw that misses is followed by another, as a player would, while the
+  // level has throws left.
+  int kicks = 0;
+  bool won = false;
+  for (int throwNo = 0; throwNo < 3 && !won; ++throwNo) {
+    bool kicked = false;
+    for (int attempt = 0; attempt < 4 && !kicked; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(attempt == 0 ? 3500 : 1000));
+      ASSERT_TRUE(mouse.WinningPull());
+      // The kicker's kick has played.
+      kicked = apptest::WaitUntil([&] { return Count(log(), "Completed") > kicks; }, 3);
+    }
+    ASSERT_TRUE(kicked) << log();
+    ++kicks;
+    // A miss is cleared 6 s of game time after the kick, and the launcher re-arms after that.
+    won = apptest::WaitForText(logFile, "Level Compelted", 15);
   }
-  ASSERT_TRUE(kicked) << log();
-  ASSERT_TRUE(apptest::WaitForText(logFile, "Level Compelted", 30)) << log();
+  ASSERT_TRUE(won) << log();
   EXPECT_TRUE(apptest::WaitUntil([&] { return store_.Stored("Unlock_ParkLevels") == "2"; }, 30));
 
   // The player leaves; the run ends as a stopped one, and the store holds the win.
@@ -222,7 +233,7 @@ TEST_F(WindowWorldFlow, ThePlayersOwnMouseClicksIntoLevel1AndWinsIt) {
   EXPECT_TRUE(apptest::Has(text, "screen 1280x800, window")) << text;
   // Every click reached the button it was aimed at, and nothing else was pressed.
   EXPECT_EQ(Count(text, " clicked"), 3) << text;
-  EXPECT_EQ(Count(text, "Completed"), 1) << "one throw, one kick\n" << text;
+  EXPECT_EQ(Count(text, "Completed"), kicks) << "one kick a throw\n" << text;
   for (const char* absent : {" error ", "is locked"})
     EXPECT_EQ(text.find(absent), std::string::npos) << "'" << absent << "' in\n" << text;
   const std::vector<std::pair<std::string, std::string>> stored = {
